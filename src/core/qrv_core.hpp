@@ -1,0 +1,78 @@
+// Status codes, the per-thread message, the worker pool and the transform
+// lock, build information and the thread stress test.
+#pragma once
+
+#include <cstdint>  // int32_t, uint64_t
+
+#ifndef QRV_EXPORT
+#define QRV_EXPORT __attribute__((visibility("default")))
+#endif
+
+// Status codes. The numbers are part of the interface to the package's R code
+// and to other packages (the same values stand in qrv_api.h).
+#ifndef QRV_STATUS_OK
+#define QRV_STATUS_OK 0        // success
+#define QRV_STATUS_INVALID 1   // invalid argument
+#define QRV_STATUS_SHAPE 2     // shape error
+#define QRV_STATUS_OVERFLOW 3  // size overflow
+#define QRV_STATUS_NOMEM 4     // out of memory
+#define QRV_STATUS_SYSTEM 5    // system or thread error
+#define QRV_STATUS_ENGINE 6    // other engine error
+#define QRV_STATUS_INTERNAL 7  // internal error or inconsistent arguments
+#endif
+
+// ---- Thread message and exception mapping (library-internal) ----
+
+/// Replaces the calling thread's message by at most 511 bytes of `text`
+/// (null counts as empty) and zero-fills the rest of the 512-byte buffer.
+void qrv_set_message(const char* text) noexcept;
+/// Empties the calling thread's message.
+void qrv_clear_message() noexcept;
+/// Only inside a catch-all handler: maps the exception being handled to
+/// 4, 5, 6 or 7 and writes its reason to the calling thread's message.
+int32_t qrv_status_from_exception() noexcept;
+
+extern "C" {
+
+/// The calling thread's message; never null.
+QRV_EXPORT const char* qrv_message(void);
+
+// ---- Process-wide pool and transform lock ----
+
+/// Takes the transform lock and grows the pool to `nthreads` - 1 workers.
+/// 0: the lock is held, release it with qrv_pool_leave. 5: the lock is free
+/// and the message says why. A system error from locking propagates.
+QRV_EXPORT int32_t qrv_pool_enter(int32_t nthreads);
+/// Releases the transform lock taken by a successful qrv_pool_enter.
+QRV_EXPORT void qrv_pool_leave(void);
+/// Stops, joins and deletes the pool under the transform lock; system errors
+/// from locking or joining propagate.
+QRV_EXPORT void qrv_pool_shutdown(void);
+/// Worker threads plus one; 1 while no pool exists. Takes no lock.
+QRV_EXPORT uint64_t qrv_pool_size(void);
+/// std::thread::hardware_concurrency(), at least 1.
+QRV_EXPORT uint64_t qrv_hardware_threads(void);
+/// Default worker count of the function table; stored unchecked.
+QRV_EXPORT void qrv_set_default_workers(int32_t n);
+QRV_EXPORT int32_t qrv_default_workers(void);
+
+// ---- Build information and status probe ----
+
+QRV_EXPORT int32_t qrv_simd_width(void);
+QRV_EXPORT const char* qrv_simd_backend(void);
+QRV_EXPORT int32_t qrv_fma(void);
+QRV_EXPORT const char* qrv_threading_mode(void);
+QRV_EXPORT const char* qrv_complex_path(void);
+QRV_EXPORT const char* qrv_fp_contract(void);
+/// Throws the exception of `kind` (4 to 7) and returns the status it maps to;
+/// any other kind returns 0 and clears the message.
+QRV_EXPORT int32_t qrv_status_probe(int32_t kind);
+
+// ---- Thread stress test ----
+
+/// Runs `lifetimes` private thread groups of `nthreads` participants through
+/// `generations` job rounds each and checks the summed job results.
+QRV_EXPORT int32_t qrv_thread_stress(int32_t nthreads, int32_t lifetimes,
+                                     int32_t generations, double* total);
+
+}  // extern "C"
