@@ -1,0 +1,70 @@
+\name{fft_c2c}
+\alias{fft_c2c}
+\alias{fft_full}
+\alias{fft_r2c}
+\alias{fft_c2r}
+\title{Multi-Dimensional Discrete Fourier Transforms}
+\description{
+  Fourier transforms over a list of axes of a vector or array: complex to
+  complex, the full complex spectrum of a real input, real to half spectrum
+  and half spectrum to real.
+}
+\usage{
+fft_c2c(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = 1L)
+fft_full(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = 1L)
+fft_r2c(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = 1L)
+fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 1L)
+}
+\arguments{
+  \item{x}{a vector or array: complex (or numeric, treated as complex) for
+    \code{fft_c2c} and \code{fft_c2r}, real (numeric or logical) for
+    \code{fft_full} and \code{fft_r2c}. Its extents are \code{dim(x)}, or
+    \code{length(x)} when it has no \code{dim}.}
+  \item{axes}{the axes to transform, numbered from 1, in the order of
+    transformation; \code{NULL} means all axes. The last listed axis is the
+    one halved by \code{fft_r2c} and \code{fft_c2r}.}
+  \item{n}{the output length along each listed axis (one per axis);
+    \code{NULL} means the extents of \code{x}. The input is zero-padded or
+    cut to these lengths. For \code{fft_c2r}, \code{n} is required: either
+    one number, the real output length of the last listed axis (the other
+    axes keep their extents), or one length per listed axis.}
+  \item{inverse}{\code{FALSE} for the forward transform (exponent
+    \eqn{-2\pi i jk/n}), \code{TRUE} for the backward one (\eqn{+}). No
+    transform is normalised unless \code{norm} says so.}
+  \item{norm}{\code{"none"} (no scaling), \code{"n"} (division by the
+    product of the output lengths) or \code{"ortho"} (division by its square
+    root).}
+  \item{workers}{number of threads to use, at least 1.}
+}
+\details{
+  \code{fft_r2c} returns \eqn{n/2+1} (integer division) elements along the
+  last listed axis, the non-redundant half of the spectrum; \code{fft_c2r}
+  reads that many elements of it (padding or cutting the half spectrum as
+  needed) and returns the real array with output length \eqn{n} there. The
+  imaginary parts of the self-conjugate entries are ignored. Normalisation
+  always counts the full output lengths, so
+  \code{fft_c2r(fft_r2c(x), n = m, norm = "n")} returns \code{x} for an
+  \code{x} of \code{m} rows.
+
+  When some axis grows, the input is copied into a zero-filled array once;
+  when axes only shrink, \code{x} is read in place. \code{x} is never
+  modified.
+}
+\value{
+  A complex vector or array (a real one for \code{fft_c2r}) with the output
+  extents: \code{x}'s extents with the output lengths put in (halved along
+  the last listed axis for \code{fft_r2c}). It has a \code{dim} when
+  \code{x} has one.
+}
+\seealso{\code{\link{dct}}, \code{\link{next_fast_len}},
+  \code{\link[stats]{fft}}; errors are described in \link{qorva_error}.}
+\examples{
+m <- matrix(rnorm(12), 4, 3)
+all.equal(fft_c2c(m), stats::fft(m))
+h <- fft_r2c(m)
+dim(h)                       # 4 x 2: the last axis is halved
+all.equal(fft_c2r(h, n = 3, norm = "n"), m)
+fft_c2c(1:4 + 0i, n = 8)     # zero-padded to 8
+fft_full(m, axes = 2)        # along the rows only
+}
+\keyword{math}

@@ -1,0 +1,4 @@
+library(testthat)
+library(qorva)
+
+test_check("qorva")
