@@ -6,7 +6,9 @@
 #include "ducc0/fft/fftnd_impl.h"
 
 // The build information that the library reports is a fact of this build:
-// portable two-double vectors and no fused multiply-add.
+// portable two-double vectors and no fused multiply-add. The fuzzer's clang
+// build, which checks memory safety only, gets ducc0's own vector types.
+#ifndef QRV_FUZZ_BUILD
 static_assert(std::is_same_v<ducc0::detail_simd::native_simd<double>,
                              std::experimental::native_simd<double>>,
               "ducc0 must use the standard library's portable SIMD types");
@@ -15,6 +17,7 @@ static_assert(ducc0::detail_simd::native_simd<double>::size() == 2,
 #if defined(__FMA__) || defined(__FMA4__) || defined(__AVX__)
 #error "build without -march/AVX/FMA flags: the library promises no fused multiply-add"
 #endif
+#endif  // QRV_FUZZ_BUILD
 
 namespace ducc0 {
 namespace detail_fft {

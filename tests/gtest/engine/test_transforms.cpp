@@ -1,0 +1,459 @@
+// Numerics of the six transforms against naive sums: ranks 1 to 3, axis lists
+// in several orders, odd and even extents, strided, zero-stride and in-place
+// layouts, scale factors, orthonormalisation, and several workers.
+#include <gtest/gtest.h>
+
+#include <cmath>    // std::isnan, std::sqrt, std::signbit
+#include <cstdint>  // int32_t
+#include <limits>   // std::numeric_limits
+#include <vector>   // std::vector
+
+#include "engine_test_support.hpp"
+#include "qrv_core.hpp"
+#include "qrv_engine.hpp"
+
+namespace {
+
+using namespace qrv_test;
+
+// One transform case: logical shape, axes, and the strides of both sides
+// (empty: null strides, column-major).
+struct fft_case {
+  shape_v shape;
+  axes_v axes;
+  stride_v in_strides;
+  stride_v out_strides;
+  int32_t forward;
+  double fct;
+  int32_t nthreads;
+};
+
+std::ostream& operator<<(std::ostream& os, const fft_case& c) {
+  os << "shape(";
+  for (auto e : c.shape) os << e << ' ';
+  os << ") axes(";
+  for (auto a : c.axes) os << a << ' ';
+  os << ") in(";
+  for (auto s : c.in_strides) os << s << ' ';
+  os << ") out(";
+  for (auto s : c.out_strides) os << s << ' ';
+  return os << ") fwd " << c.forward << " fct " << c.fct << " w " << c.nthreads;
+}
+
+const std::vector<fft_case> c2c_cases = {
+    {{1}, {0}, {}, {}, 1, 1.0, 1},
+    {{8}, {0}, {}, {}, 1, 1.0, 1},
+    {{7}, {0}, {}, {}, 0, 0.5, 1},
+    {{5}, {0}, {3}, {2}, 1, 1.0, 0},  // strided both sides, w = 0
+    {{6, 5}, {0, 1}, {}, {}, 1, 1.0, 1},
+    {{6, 5}, {1, 0}, {}, {}, 0, 2.0, -3},
+    {{6, 5}, {1}, {}, {}, 1, 1.0, 2},
+    {{4, 3}, {0}, {0, 1}, {}, 1, 1.0, 1},  // zero stride: repeats along axis 0
+    {{3, 4, 5}, {2, 0}, {}, {}, 1, 1.0, 3},
+    {{3, 4, 5}, {0, 1, 2}, {20, 5, 1}, {1, 3, 12}, 0, 0.25, 2},  // transposed input
+    {{2, 3, 2}, {1, 2, 0}, {2, 5, 17}, {}, 1, 1.0, 1},          // padded input
+};
+
+class C2C : public testing::TestWithParam<fft_case> {};
+
+TEST_P(C2C, MatchesNaiveDft) {
+  const fft_case& c = GetParam();
+  const layout_holder in(c.shape, c.in_strides), out(c.shape, c.out_strides);
+  const std::size_t n = count(c.shape);
+  auto x = random_values<cplx>(n, 11);
+  if (!c.in_strides.empty() && c.in_strides[0] == 0)  // a zero stride reads one element
+    for (std::size_t p = 0; p < n; ++p) x[p] = x[p - p % c.shape[0]];
+  const auto xbuf = scatter(x, c.shape, in.effective_strides(), cplx(7, 7));
+  std::vector<cplx> ybuf(span(c.shape, out.effective_strides()), cplx(-5, -5));
+  ASSERT_EQ(qrv_c2c(in.get(), xbuf.data(), out.get(), ybuf.data(),
+                    static_cast<int32_t>(c.axes.size()), c.axes.data(), c.forward, c.fct,
+                    c.nthreads),
+            0)
+      << qrv_message();
+  EXPECT_STREQ(qrv_message(), "");
+  auto ref = naive_dft(x, c.shape, c.axes, c.forward != 0);
+  for (auto& v : ref) v *= c.fct;
+  EXPECT_LE(max_diff(gather(ybuf.data(), c.shape, out.effective_strides()), ref),
+            tolerance(n, std::abs(c.fct)));
+  // Gaps between output elements are not written.
+  const auto os = out.effective_strides();
+  std::vector<bool> used(ybuf.size(), false);
+  for (std::size_t p = 0; p < n; ++p) used[offset(unravel(p, c.shape), os)] = true;
+  for (std::size_t i = 0; i < ybuf.size(); ++i)
+    if (!used[i]) {
+      EXPECT_EQ(ybuf[i], cplx(-5, -5));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, C2C, testing::ValuesIn(c2c_cases));
+
+TEST(C2CInPlace, SameViewIsTransformedInPlace) {
+  // Null strides on one side and the explicit column-major strides on the
+  // other are the same view.
+  const shape_v shape{6, 5};
+  const axes_v axes{1, 0};
+  const layout_holder a(shape), b(shape, column_major(shape));
+  for (int variant = 0; variant < 3; ++variant) {
+    SCOPED_TRACE(variant);
+    auto x = random_values<cplx>(30, 3 + variant);
+    auto buf = x;
+    const qrv_layout* lin = variant == 1 ? b.get() : a.get();
+    const qrv_layout* lout = variant == 2 ? b.get() : a.get();
+    ASSERT_EQ(qrv_c2c(lin, buf.data(), lout, buf.data(), 2, axes.data(), 1, 1.0, 2), 0)
+        << qrv_message();
+    EXPECT_LE(max_diff(buf, naive_dft(x, shape, axes, true)), tolerance(30));
+  }
+  // Strided in place: every second element of a buffer.
+  const layout_holder s({7}, {2});
+  auto x = random_values<cplx>(7, 5);
+  auto buf = scatter(x, {7}, {2}, cplx(9, 9));
+  const int32_t ax0 = 0;
+  ASSERT_EQ(qrv_c2c(s.get(), buf.data(), s.get(), buf.data(), 1, &ax0, 0, 1.0, 1), 0);
+  EXPECT_LE(max_diff(gather(buf.data(), {7}, {2}), naive_dft(x, {7}, {0}, false)),
+            tolerance(7));
+  EXPECT_EQ(buf[1], cplx(9, 9));
+}
+
+const std::vector<fft_case> r2c_cases = {
+    {{1}, {0}, {}, {}, 1, 1.0, 1},
+    {{2}, {0}, {}, {}, 1, 1.0, 1},
+    {{4}, {0}, {}, {}, 1, 1.0, 1},
+    {{5}, {0}, {}, {}, 0, 3.0, 1},
+    {{4, 6}, {1, 0}, {}, {}, 1, 1.0, 1},  // halved axis 0: complex 3 x 6
+    {{4, 6}, {0, 1}, {}, {}, 1, 1.0, 2},  // halved axis 1: complex 4 x 4
+    {{5, 3}, {0}, {2, 11}, {3, 1}, 1, 0.5, 1},
+    {{3, 4, 5}, {2, 0, 1}, {}, {}, 0, 1.0, 3},
+    {{3, 4, 5}, {1}, {0, 3, 12}, {}, 1, 1.0, 1},  // zero stride on an unlisted axis
+    {{3, 4, 5}, {0, 2}, {}, {}, 1, 1.0, 2},
+};
+
+shape_v halve(shape_v s, const axes_v& axes) {
+  s[static_cast<std::size_t>(axes.back())] = s[static_cast<std::size_t>(axes.back())] / 2 + 1;
+  return s;
+}
+
+class R2C : public testing::TestWithParam<fft_case> {};
+
+TEST_P(R2C, MatchesHalfOfNaiveDft) {
+  const fft_case& c = GetParam();
+  const shape_v half = halve(c.shape, c.axes);
+  const layout_holder in(c.shape, c.in_strides), out(half, c.out_strides);
+  const std::size_t n = count(c.shape);
+  auto x = random_values<double>(n, 21);
+  if (!c.in_strides.empty() && c.in_strides[0] == 0)
+    for (std::size_t p = 0; p < n; ++p) x[p] = x[p - p % c.shape[0]];
+  const auto xbuf = scatter(x, c.shape, in.effective_strides(), 7.0);
+  const auto xcopy = xbuf;
+  std::vector<cplx> ybuf(span(half, out.effective_strides()), cplx(-5, -5));
+  ASSERT_EQ(qrv_r2c(in.get(), xbuf.data(), out.get(), ybuf.data(),
+                    static_cast<int32_t>(c.axes.size()), c.axes.data(), c.forward, c.fct,
+                    c.nthreads),
+            0)
+      << qrv_message();
+  auto ref = take_half(naive_dft(to_complex(x), c.shape, c.axes, c.forward != 0), c.shape,
+                       static_cast<std::size_t>(c.axes.back()));
+  for (auto& v : ref) v *= c.fct;
+  EXPECT_LE(max_diff(gather(ybuf.data(), half, out.effective_strides()), ref),
+            tolerance(n, std::abs(c.fct)));
+  EXPECT_EQ(xbuf, xcopy);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, R2C, testing::ValuesIn(r2c_cases));
+
+class C2R : public testing::TestWithParam<fft_case> {};
+
+// Input: the half spectrum of a real array; the backward transform with
+// factor 1/N gives the array back, the forward one its mirrored copy.
+TEST_P(C2R, InvertsTheHalfSpectrumOfARealArray) {
+  const fft_case& c = GetParam();
+  const shape_v half = halve(c.shape, c.axes);
+  // Strides in the cases describe the real side first; here the complex side
+  // is the input, so the roles swap.
+  // A zero stride is valid only for inputs: such a case gets a column-major output.
+  const bool zero = !c.in_strides.empty() && c.in_strides[0] == 0;
+  const layout_holder in(half, c.out_strides), out(c.shape, zero ? stride_v{} : c.in_strides);
+  const std::size_t n = count(c.shape);
+  const auto x = random_values<double>(n, 31);
+  const auto h = take_half(naive_dft(to_complex(x), c.shape, c.axes, true), c.shape,
+                           static_cast<std::size_t>(c.axes.back()));
+  const auto hbuf = scatter(h, half, in.effective_strides(), cplx(7, 7));
+  const auto hcopy = hbuf;
+  std::vector<double> ybuf(span(c.shape, out.effective_strides()), -5.0);
+  double N = 1;
+  for (auto a : c.axes) N *= static_cast<double>(c.shape[static_cast<std::size_t>(a)]);
+  ASSERT_EQ(qrv_c2r(in.get(), hbuf.data(), out.get(), ybuf.data(),
+                    static_cast<int32_t>(c.axes.size()), c.axes.data(), 0, c.fct / N,
+                    c.nthreads),
+            0)
+      << qrv_message();
+  auto ref = x;
+  for (auto& v : ref) v *= c.fct;
+  EXPECT_LE(max_diff(gather(ybuf.data(), c.shape, out.effective_strides()), ref),
+            tolerance(n, std::abs(c.fct)));
+  EXPECT_EQ(hbuf, hcopy) << "c2r must not write its input";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, C2R, testing::ValuesIn(r2c_cases));
+
+TEST(C2RGeneric, MatchesRealPartOfInverseOfHermitianCompletion) {
+  // A half spectrum from arbitrary data: the result is the real inverse DFT of
+  // the Hermitian spectrum whose half it is, with the imaginary parts of the
+  // self-mirrored elements ignored. Checked on a 1-D odd and even extent.
+  for (uint64_t n : {5u, 6u}) {
+    SCOPED_TRACE(n);
+    const uint64_t m = n / 2 + 1;
+    auto h = random_values<cplx>(m, 41 + n);
+    std::vector<cplx> full(n);
+    for (uint64_t k = 0; k < n; ++k) full[k] = k < m ? h[k] : std::conj(h[n - k]);
+    full[0] = full[0].real();
+    if (n % 2 == 0) full[n / 2] = full[n / 2].real();
+    const auto ref = naive_dft(full, {n}, {0}, false);
+    const layout_holder in({m}), out({n});
+    std::vector<double> y(n);
+    const int32_t ax = 0;
+    ASSERT_EQ(qrv_c2r(in.get(), h.data(), out.get(), y.data(), 1, &ax, 0, 1.0, 1), 0);
+    for (uint64_t k = 0; k < n; ++k) EXPECT_NEAR(y[k], ref[k].real(), tolerance(n));
+  }
+}
+
+TEST(R2CRoundTrip, OddAndEvenHalvedAxisAndOnesGiveN) {
+  for (uint64_t n1 : {5u, 6u}) {
+    const shape_v shape{n1, 4};
+    const axes_v axes{1, 0};
+    const shape_v half = halve(shape, axes);
+    const layout_holder rl(shape), cl(half);
+    const auto x = random_values<double>(count(shape), 51);
+    std::vector<cplx> h(count(half));
+    std::vector<double> back(count(shape));
+    ASSERT_EQ(qrv_r2c(rl.get(), x.data(), cl.get(), h.data(), 2, axes.data(), 1, 1.0, 1), 0);
+    ASSERT_EQ(qrv_c2r(cl.get(), h.data(), rl.get(), back.data(), 2, axes.data(), 0,
+                      1.0 / static_cast<double>(count(shape)), 1),
+              0);
+    EXPECT_LE(max_diff(back, x), tolerance(count(shape)));
+    // All ones: f N in the first element, zero elsewhere.
+    const std::vector<double> ones(count(shape), 1.0);
+    ASSERT_EQ(qrv_r2c(rl.get(), ones.data(), cl.get(), h.data(), 2, axes.data(), 1, 2.5, 1), 0);
+    EXPECT_NEAR(std::abs(h[0] - cplx(2.5 * static_cast<double>(count(shape)))), 0.0, 1e-12);
+    for (std::size_t i = 1; i < h.size(); ++i) EXPECT_NEAR(std::abs(h[i]), 0.0, 1e-12);
+  }
+}
+
+const std::vector<fft_case> c2c_real_cases = {
+    {{1}, {0}, {}, {}, 1, 1.0, 1},
+    {{2}, {0}, {}, {}, 1, 1.0, 1},
+    {{4}, {0}, {}, {}, 1, 1.0, 1},
+    {{5}, {0}, {}, {}, 0, 2.0, 1},
+    {{4, 6}, {1, 0}, {}, {}, 1, 1.0, 2},
+    {{4, 6}, {0, 1}, {}, {}, 0, 1.0, 3},
+    {{4, 6}, {0}, {}, {}, 1, 1.0, 2},
+    {{5, 3}, {1}, {3, 17}, {2, 11}, 1, 0.5, 2},
+    {{3, 4, 5}, {2, 0, 1}, {}, {}, 1, 1.0, 4},
+    {{3, 4, 5}, {0, 2}, {0, 3, 12}, {}, 0, 1.0, 2},
+    {{4, 1, 6}, {1, 2}, {}, {}, 1, 1.0, 2},
+};
+
+class C2CReal : public testing::TestWithParam<fft_case> {};
+
+TEST_P(C2CReal, MatchesFullNaiveDftWhateverTheOutputHeld) {
+  const fft_case& c = GetParam();
+  const layout_holder in(c.shape, c.in_strides), out(c.shape, c.out_strides);
+  const std::size_t n = count(c.shape);
+  auto x = random_values<double>(n, 61);
+  if (!c.in_strides.empty() && c.in_strides[0] == 0)
+    for (std::size_t p = 0; p < n; ++p) x[p] = x[p - p % c.shape[0]];
+  const auto xbuf = scatter(x, c.shape, in.effective_strides(), 7.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<cplx> ybuf(span(c.shape, out.effective_strides()), cplx(nan, nan));
+  ASSERT_EQ(qrv_c2c_real(in.get(), xbuf.data(), out.get(), ybuf.data(),
+                         static_cast<int32_t>(c.axes.size()), c.axes.data(), c.forward, c.fct,
+                         c.nthreads),
+            0)
+      << qrv_message();
+  auto ref = naive_dft(to_complex(x), c.shape, c.axes, c.forward != 0);
+  for (auto& v : ref) v *= c.fct;
+  const auto y = gather(ybuf.data(), c.shape, out.effective_strides());
+  EXPECT_LE(max_diff(y, ref), tolerance(n, std::abs(c.fct)));
+  // Two different mirrored elements are exact conjugates (an element that is
+  // its own mirror holds the conjugate of the rounded value written first).
+  for (std::size_t p = 0; p < n; ++p) {
+    auto idx = unravel(p, c.shape);
+    for (auto a : c.axes) {
+      const std::size_t ax = static_cast<std::size_t>(a);
+      idx[ax] = (c.shape[ax] - idx[ax]) % c.shape[ax];
+    }
+    const std::size_t q = offset(idx, column_major(c.shape));
+    if (q == p) continue;
+    const cplx mirror = y[q];
+    EXPECT_EQ(y[p].real(), mirror.real());
+    EXPECT_EQ(y[p].imag(), -mirror.imag());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, C2CReal, testing::ValuesIn(c2c_real_cases));
+
+TEST(C2CReal, SelfMirroredElementsAreConjugated) {
+  // Extent 4: k = 0 and k = 2 are their own mirror; their imaginary parts end
+  // as -0.0, the conjugate of the +0.0 that the real transform wrote.
+  const layout_holder l({4});
+  const std::vector<double> x{1, 2, 3, 4};
+  std::vector<cplx> y(4);
+  const int32_t ax = 0;
+  ASSERT_EQ(qrv_c2c_real(l.get(), x.data(), l.get(), y.data(), 1, &ax, 1, 1.0, 1), 0);
+  EXPECT_EQ(y[0].real(), 10.0);
+  EXPECT_EQ(y[2].real(), -2.0);
+  EXPECT_TRUE(std::signbit(y[0].imag()));
+  EXPECT_TRUE(std::signbit(y[2].imag()));
+  EXPECT_EQ(y[3], std::conj(y[1]));
+}
+
+struct r2r_case {
+  shape_v shape;
+  axes_v axes;
+  stride_v in_strides;
+  stride_v out_strides;
+  bool in_place;
+};
+
+const std::vector<r2r_case> r2r_layouts = {
+    {{2}, {0}, {}, {}, false},
+    {{9}, {0}, {}, {}, false},
+    {{8}, {0}, {2}, {}, true},
+    {{6, 5}, {1, 0}, {}, {}, false},
+    {{6, 5}, {0}, {5, 1}, {}, false},
+    {{5, 3, 4}, {2, 0, 1}, {}, {}, true},
+    {{3, 4, 2}, {1}, {0, 3, 12}, {}, false},  // zero stride on an unlisted axis
+};
+
+class R2R : public testing::TestWithParam<std::tuple<r2r_case, bool, int, bool>> {};
+
+TEST_P(R2R, MatchesNaiveSeparableTransform) {
+  const auto& [c, cosine, type, ortho] = GetParam();
+  const layout_holder in(c.shape, c.in_strides);
+  const layout_holder out(c.shape, c.in_place ? c.in_strides : c.out_strides);
+  const std::size_t n = count(c.shape);
+  auto x = random_values<double>(n, 71 + type);
+  if (!c.in_strides.empty() && c.in_strides[0] == 0)
+    for (std::size_t p = 0; p < n; ++p) x[p] = x[p - p % c.shape[0]];
+  auto xbuf = scatter(x, c.shape, in.effective_strides(), 7.0);
+  std::vector<double> obuf(span(c.shape, out.effective_strides()), -5.0);
+  double* y = c.in_place ? xbuf.data() : obuf.data();
+  const double fct = ortho ? ortho_factor(c.shape, c.axes, cosine, type) : 1.5;
+  const auto fn = cosine ? qrv_dct : qrv_dst;
+  const int32_t ortho_flag = ortho ? (type % 2 ? 2 : -1) : 0;  // any nonzero value
+  ASSERT_EQ(fn(in.get(), xbuf.data(), out.get(), y, static_cast<int32_t>(c.axes.size()),
+               c.axes.data(), type, fct, ortho_flag, type),
+            0)
+      << qrv_message();
+  auto ref = naive_r2r(x, c.shape, c.axes, cosine, type, ortho);
+  for (auto& v : ref) v *= fct;
+  const auto got = gather(y, c.shape, out.effective_strides());
+  double scale = fct;
+  for (std::size_t i = 0; i < c.axes.size(); ++i) scale *= 2;
+  EXPECT_LE(max_diff(got, ref), tolerance(n, scale));
+  if (ortho && (c.in_strides.empty() || c.in_strides[0] != 0)) {
+    // Orthonormal: the sum of squares is kept.
+    double sx = 0, sy = 0;
+    for (std::size_t i = 0; i < n; ++i) sx += x[i] * x[i], sy += got[i] * got[i];
+    EXPECT_NEAR(sy, sx, 1e-12 * static_cast<double>(n));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, R2R,
+                         testing::Combine(testing::ValuesIn(r2r_layouts), testing::Bool(),
+                                          testing::Values(1, 2, 3, 4), testing::Bool()));
+
+TEST(R2R, ExtentOneIsUnderNoLengthRuleExceptDctI) {
+  const layout_holder l({1, 3});
+  const std::vector<double> x{2.0, 1.0, 1.0};
+  std::vector<double> y(3);
+  const int32_t ax0 = 0;
+  for (int type = 1; type <= 4; ++type) {
+    EXPECT_EQ(qrv_dst(l.get(), x.data(), l.get(), y.data(), 1, &ax0, type, 1.0, 0, 1), 0);
+    EXPECT_NEAR(y[0], naive_r2r_1d({2.0}, false, type, false)[0], 1e-14);
+    if (type > 1) {
+      EXPECT_EQ(qrv_dct(l.get(), x.data(), l.get(), y.data(), 1, &ax0, type, 1.0, 0, 1), 0);
+    }
+  }
+  // DCT-I over axis 1 only: the extent-1 axis is not listed.
+  const int32_t ax1 = 1;
+  EXPECT_EQ(qrv_dct(l.get(), x.data(), l.get(), y.data(), 1, &ax1, 1, 1.0, 0, 1), 0);
+}
+
+TEST(HugeStrides, AxesOfExtentOneMayCarryAnyStride) {
+  // Strides of axes of extent 1 never step, so even INT64_MAX passes the
+  // bounds; the transforms must treat them as the array without those axes.
+  const int64_t big = std::numeric_limits<int64_t>::max();
+  const shape_v shape{1, 3, 2};
+  const stride_v in_st{big, 3, 1}, out_st{big, 1, 3};
+  const layout_holder in(shape, in_st), out(shape, out_st);
+  const axes_v axes{2, 0, 1};
+  const auto xc = random_values<cplx>(6, 93);
+  const auto xcbuf = scatter(xc, shape, {0, 3, 1}, cplx(0, 0));
+  std::vector<cplx> yc(6);
+  ASSERT_EQ(qrv_c2c(in.get(), xcbuf.data(), out.get(), yc.data(), 3, axes.data(), 1, 1.0, 1), 0)
+      << qrv_message();
+  EXPECT_LE(max_diff(gather(yc.data(), shape, {0, 1, 3}), naive_dft(xc, shape, axes, true)),
+            tolerance(6));
+  const auto xr = random_values<double>(6, 94);
+  const auto xrbuf = scatter(xr, shape, {0, 3, 1}, 0.0);
+  std::vector<double> yr(6);
+  const axes_v two{2, 1};
+  for (int type = 1; type <= 4; ++type) {
+    ASSERT_EQ(qrv_dst(in.get(), xrbuf.data(), out.get(), yr.data(), 2, two.data(), type, 1.0,
+                      0, 1),
+              0)
+        << qrv_message();
+    EXPECT_LE(max_diff(gather(yr.data(), shape, {0, 1, 3}),
+                       naive_r2r(xr, shape, two, false, type, false)),
+              tolerance(6, 4));
+  }
+  std::vector<cplx> full(6);
+  ASSERT_EQ(qrv_c2c_real(in.get(), xrbuf.data(), out.get(), full.data(), 3, axes.data(), 1,
+                         1.0, 2),
+            0);
+  EXPECT_LE(max_diff(gather(full.data(), shape, {0, 1, 3}),
+                     naive_dft(to_complex(xr), shape, axes, true)),
+            tolerance(6));
+}
+
+// ducc0 splits its loops only for arrays above 32768 elements; these sizes
+// make it use several workers.
+TEST(Workers, SeveralWorkersGiveTheOneWorkerResult) {
+  const shape_v shape{64, 48, 24};
+  const std::size_t n = count(shape);
+  const layout_holder l(shape);
+  const axes_v axes{2, 0, 1};
+  const auto xc = random_values<cplx>(n, 81);
+  const auto xr = random_values<double>(n, 82);
+  const shape_v half = halve(shape, axes);
+  const layout_holder hl(half);
+  for (int32_t w : {2, 3, 8}) {
+    SCOPED_TRACE(w);
+    std::vector<cplx> a(n), b(n);
+    ASSERT_EQ(qrv_c2c(l.get(), xc.data(), l.get(), a.data(), 3, axes.data(), 1, 1.0, 1), 0);
+    ASSERT_EQ(qrv_c2c(l.get(), xc.data(), l.get(), b.data(), 3, axes.data(), 1, 1.0, w), 0);
+    EXPECT_EQ(a, b);
+    std::vector<cplx> ha(count(half)), hb(count(half));
+    ASSERT_EQ(qrv_r2c(l.get(), xr.data(), hl.get(), ha.data(), 3, axes.data(), 1, 1.0, 1), 0);
+    ASSERT_EQ(qrv_r2c(l.get(), xr.data(), hl.get(), hb.data(), 3, axes.data(), 1, 1.0, w), 0);
+    EXPECT_EQ(ha, hb);
+    std::vector<double> ra(n), rb(n);
+    ASSERT_EQ(qrv_c2r(hl.get(), ha.data(), l.get(), ra.data(), 3, axes.data(), 0, 1.0, 1), 0);
+    ASSERT_EQ(qrv_c2r(hl.get(), ha.data(), l.get(), rb.data(), 3, axes.data(), 0, 1.0, w), 0);
+    EXPECT_EQ(ra, rb);
+    ASSERT_EQ(qrv_c2c_real(l.get(), xr.data(), l.get(), a.data(), 3, axes.data(), 1, 1.0, 1), 0);
+    ASSERT_EQ(qrv_c2c_real(l.get(), xr.data(), l.get(), b.data(), 3, axes.data(), 1, 1.0, w), 0);
+    EXPECT_EQ(a, b);
+    for (int type = 1; type <= 4; ++type) {
+      ASSERT_EQ(qrv_dct(l.get(), xr.data(), l.get(), ra.data(), 3, axes.data(), type, 1.0, 1, 1), 0);
+      ASSERT_EQ(qrv_dct(l.get(), xr.data(), l.get(), rb.data(), 3, axes.data(), type, 1.0, 1, w), 0);
+      EXPECT_EQ(ra, rb);
+      ASSERT_EQ(qrv_dst(l.get(), xr.data(), l.get(), ra.data(), 3, axes.data(), type, 1.0, 0, 1), 0);
+      ASSERT_EQ(qrv_dst(l.get(), xr.data(), l.get(), rb.data(), 3, axes.data(), type, 1.0, 0, w), 0);
+      EXPECT_EQ(ra, rb);
+    }
+  }
+  EXPECT_GE(qrv_pool_size(), 8u);
+}
+
+}  // namespace
