@@ -13,10 +13,25 @@ qrv_condition <- function(code, message, call = NULL) {
 }
 
 # Called by the native library with an integer status and a message; signals
-# the condition and does not return. The call shown is that of the R function
-# that made the .Call, when there is one.
+# the condition and does not return. The call shown is that of the user's
+# call of an exported function, when there is one.
 qrv_signal_status <- function(code, message) {
-  stop(qrv_condition(as.integer(code), as.character(message), sys.call(-1L)))
+  stop(qrv_condition(as.integer(code), as.character(message), qrv_user_call()))
+}
+
+# The innermost call of an exported function of this package on the stack,
+# else the caller of qrv_signal_status.
+qrv_user_call <- function() {
+  calls <- sys.calls()
+  exported <- getNamespaceExports("qorva")
+  for (i in rev(seq_along(calls))) {
+    f <- calls[[i]][[1L]]
+    if (is.call(f) && (identical(f[[1L]], quote(`::`)) || identical(f[[1L]], quote(`:::`))))
+      f <- f[[3L]]
+    if (is.symbol(f) && as.character(f) %in% exported) return(calls[[i]])
+  }
+  n <- length(calls)
+  if (n >= 3L) calls[[n - 2L]] else NULL
 }
 
 # Argument errors of the R functions, as status 1 (invalid argument).

@@ -55,6 +55,26 @@ void qrv_lock_retrying(std::unique_lock<std::mutex>& lock) {
 class qrv_pool;
 void qrv_pool_worker_loop(qrv_pool* pool);
 
+// Counts the shares of a parallel region that have not finished yet.
+class qrv_countdown {
+ public:
+  explicit qrv_countdown(size_t count) : left(count) {}
+  void count_down(size_t n) {
+    std::lock_guard<std::mutex> lock(mutex);
+    left -= n;
+    if (left == 0) done.notify_all();
+  }
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [this] { return left == 0; });
+  }
+
+ private:
+  std::mutex mutex;
+  std::condition_variable done;
+  size_t left;
+};
+
 // The pool on which ducc0 runs its parallel regions. Starts with no worker,
 // grows on request, never shrinks, and hands tasks out first in, first out.
 // grow, stop_and_join and the destructor run under the transform lock;
@@ -101,6 +121,40 @@ class qrv_pool final : public thread_pool {
       tasks.push_back(std::move(task));
     }
     tasks_cv.notify_one();
+  }
+
+  // Runs work(0) on the calling thread and work(1) ... work(nthreads - 1) as
+  // queued tasks, and returns once all have finished. ducc0's own version
+  // leaves the region when a submission fails (the queue cannot grow, or the
+  // task's callable cannot be allocated) while the tasks queued before still
+  // refer to its frame; here the failure waits for those tasks first. The
+  // shares themselves do not throw: ducc0 catches their failures inside them.
+  void parallel_for(size_t nthreads, std::function<void(size_t)> work) override {
+    if (nthreads == 0) return;
+    if (nthreads == 1) {
+      work(0);
+      return;
+    }
+    qrv_countdown pending(nthreads - 1);
+    for (size_t i = 1; i < nthreads; ++i) {
+      try {
+        submit([&work, &pending, i] {
+          work(i);
+          pending.count_down(1);
+        });
+      } catch (...) {
+        pending.count_down(nthreads - i);  // the shares that were never queued
+        pending.wait();
+        throw;
+      }
+    }
+    try {
+      work(0);
+    } catch (...) {
+      pending.wait();
+      throw;
+    }
+    pending.wait();
   }
 
   // Starts workers until there are `target`. The new storage of `workers` is

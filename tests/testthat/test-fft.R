@@ -134,3 +134,21 @@ test_that("empty inputs and outputs give empty results without a transform", {
   # A zero extent padded to a length: the transform of zeros.
   expect_identical(raw_fft(complex(0), 0L, c(3, 0), 1L, 4), complex(12))
 })
+
+test_that("calls with every argument at its default take the same result as the checked road", {
+  # fft_c2c, fft_r2c and dct go straight to the library when only x is given.
+  z <- rcomplex(12)
+  a <- array(rcomplex(24), c(2, 3, 4))
+  r <- rnorm(10)
+  expect_identical(fft_c2c(z), fft_c2c(z, axes = 1, workers = 1))
+  expect_identical(fft_c2c(a), fft_c2c(a, axes = 1:3, norm = "none"))
+  expect_identical(dim(fft_c2c(a)), c(2L, 3L, 4L))
+  expect_close(fft_c2c(a), ref_c2c(a, 1:3, dim(a)), dim(a))
+  expect_identical(fft_r2c(r), fft_r2c(r, axes = 1, inverse = FALSE))
+  expect_identical(dct(r), dct(r, type = 2, ortho = FALSE))
+  expect_close(dct(r), naive_dct(r, 2), 10)
+  # Other inputs still go through the checks.
+  expect_identical(fft_c2c(1:4), fft_c2c(as.complex(1:4)))
+  expect_error(fft_c2c("a"), class = "qorva_error_invalid")
+  expect_error(dct(1i), class = "qorva_error_invalid")
+})

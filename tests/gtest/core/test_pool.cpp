@@ -399,6 +399,37 @@ TEST_F(Pool, OutOfMemoryWhileGrowingThePool) {
   sweep_allocation_failures(7, 2);
 }
 
+// A parallel region whose task submissions run out of memory part-way: the
+// shares already queued refer to the region's frame, so the failure must not
+// leave the region before they have finished (AddressSanitizer reports the
+// use after return otherwise). Every outcome is a complete region or a
+// bad_alloc on the caller, and the pool serves the next region.
+TEST_F(Pool, OutOfMemoryWhileSubmittingARegion) {
+  ASSERT_EQ(qrv_pool_enter(4), 0);
+  bool failed_once = false;
+  for (int64_t k = 1; k <= 100; ++k) {
+    std::atomic<int> shares{0};
+    bool threw = false;
+    qrv_test::fail_allocation(k);
+    try {
+      ducc0::execParallel(4, std::function<void(ducc0::Scheduler&)>(
+                                 [&](ducc0::Scheduler&) { shares.fetch_add(1); }));
+    } catch (const std::bad_alloc&) {
+      threw = true;
+    }
+    const bool reached = !qrv_test::disarm_allocation_failure();
+    EXPECT_EQ(threw, reached) << "allocation " << k;
+    if (!threw) {
+      EXPECT_EQ(shares.load(), 4) << "allocation " << k;
+      break;
+    }
+    failed_once = true;
+    expect_full_region(4);
+  }
+  EXPECT_TRUE(failed_once);
+  qrv_pool_leave();
+}
+
 // A child of fork has none of the parent's workers: it must build a pool of
 // its own instead of queueing work for threads that do not exist there.
 TEST_F(Pool, ForkedChildStartsItsOwnPool) {
