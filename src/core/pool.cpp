@@ -4,7 +4,6 @@
 
 #include <algorithm>           // std::min, std::max
 #include <atomic>              // std::atomic
-#include <chrono>              // std::chrono::milliseconds
 #include <condition_variable>  // std::condition_variable
 #include <cstddef>             // std::size_t
 #include <cstdio>              // std::snprintf
@@ -12,12 +11,13 @@
 #include <functional>          // std::function
 #include <mutex>               // std::mutex, std::lock_guard, std::unique_lock
 #include <system_error>        // std::system_error
-#include <thread>              // std::thread, std::this_thread
+#include <thread>              // std::thread
 #include <utility>             // std::move, std::exchange
 #include <vector>              // std::vector
 
 #include "ducc0/infra/threading.h"
 #include "qrv_core.hpp"
+#include "retry.hpp"  // qrv_back_off, qrv_lock_retrying
 
 namespace ducc0 {
 namespace detail_threading {
@@ -28,29 +28,10 @@ thread_local bool in_parallel_region = false;
 
 namespace {
 
-// Sleeps a little longer on each failed attempt, up to 10 ms.
-void qrv_back_off(int& attempt) {
-  if (attempt < 10) ++attempt;
-  std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
-}
-
-// Locks `lock`, retrying after a pause when the platform reports a failure.
-// On this platform a default mutex fails to lock only when its memory is
-// corrupt, so this is a guard, not a path the pool expects to take. Retrying
-// loses no task and cannot hold up a join for good: stop_and_join needs the
-// same mutex before it joins, so a mutex that stays broken makes it fail
-// before it waits for any worker.
-void qrv_lock_retrying(std::unique_lock<std::mutex>& lock) {
-  int attempt = 0;
-  for (;;) {
-    try {
-      lock.lock();
-      return;
-    } catch (const std::system_error&) {
-      qrv_back_off(attempt);
-    }
-  }
-}
+// A worker retries a failed lock of the task mutex (qrv_lock_retrying): no
+// task is lost, and it cannot hold up a join for good, since stop_and_join
+// needs the same mutex before it joins, so a mutex that stays broken makes it
+// fail before it waits for any worker.
 
 class qrv_pool;
 void qrv_pool_worker_loop(qrv_pool* pool);

@@ -1,43 +1,20 @@
 // The thread stress test: private thread groups that run one job many times
 // over, in the start/wait/count-down pattern of a worker pool.
 #include <atomic>              // std::atomic
-#include <chrono>              // std::chrono::milliseconds
 #include <condition_variable>  // std::condition_variable
 #include <cstdint>             // uint64_t, int64_t
 #include <functional>          // std::function
 #include <mutex>               // std::mutex, std::lock_guard, std::unique_lock
 #include <system_error>        // std::system_error
-#include <thread>              // std::thread, std::this_thread
+#include <thread>              // std::thread
 #include <vector>              // std::vector
 
 #include "qrv_core.hpp"
+#include "retry.hpp"  // qrv_back_off, qrv_lock_retrying
 
 namespace {
 
 using stress_job = std::function<void(uint64_t)>;
-
-// Sleeps a little longer on each failed attempt, up to 10 ms.
-void back_off(int& attempt) {
-  if (attempt < 10) ++attempt;
-  std::this_thread::sleep_for(std::chrono::milliseconds(attempt));
-}
-
-// Locks `lock`, retrying after a pause when the platform reports a failure.
-// Used where a failure cannot be reported (in a worker, and while a group is
-// torn down): a default mutex fails to lock only when its memory is corrupt,
-// and giving up there would either end the process (an exception leaving a
-// thread) or free a group that a worker still uses.
-void lock_retrying(std::unique_lock<std::mutex>& lock) {
-  int attempt = 0;
-  for (;;) {
-    try {
-      lock.lock();
-      return;
-    } catch (const std::system_error&) {
-      back_off(attempt);
-    }
-  }
-}
 
 // A group of n participants: the caller and n - 1 workers, which each run the
 // job once per generation with their own index (the caller 0, the k-th
@@ -89,7 +66,7 @@ class stress_pool {
       const stress_job* current;
       {
         std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
-        lock_retrying(lock);
+        qrv_lock_retrying(lock);
         start_cv.wait(lock, [this, seen] { return stop || generation != seen; });
         if (stop) return;
         seen = generation;
@@ -97,7 +74,7 @@ class stress_pool {
       }
       (*current)(index + 1);
       std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
-      lock_retrying(lock);
+      qrv_lock_retrying(lock);
       if (--pending == 0) done_cv.notify_one();
     }
   }
@@ -108,7 +85,7 @@ class stress_pool {
   void stop_and_join() noexcept {
     {
       std::unique_lock<std::mutex> lock(mutex, std::defer_lock);
-      lock_retrying(lock);
+      qrv_lock_retrying(lock);
       stop = true;
     }
     start_cv.notify_all();
@@ -118,7 +95,7 @@ class stress_pool {
         try {
           worker.join();
         } catch (const std::system_error&) {
-          back_off(attempt);
+          qrv_back_off(attempt);
         }
       }
     }

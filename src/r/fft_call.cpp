@@ -45,27 +45,7 @@ extern "C" SEXP qrv_fft(SEXP x, SEXP kind_, SEXP dims, SEXP axes, SEXP lens, SEX
   uint64_t n[qrv_max_dims];  // output lengths, in list order
   int32_t axis[qrv_max_dims];
 
-  const double* p_dims = REAL(dims);
-  for (int i = 0; i < ndim; ++i) {
-    if (!qrv_is_extent(p_dims[i]))
-      qrv_raise(QRV_STATUS_INVALID, "dims must hold finite, non-negative whole numbers below 2^64");
-    d[i] = static_cast<uint64_t>(p_dims[i]);
-    tshape[i] = d[i];
-  }
-
-  const int* p_axes = INTEGER(axes);
-  const double* p_lens = REAL(lens);
-  for (int k = 0; k < naxes; ++k) {
-    const int a = p_axes[k];
-    axis[k] = a;
-    if (a < 0 || a >= ndim) qrv_raise(QRV_STATUS_INVALID, "axis out of range");
-    if (!qrv_is_extent(p_lens[k]))
-      qrv_raise(QRV_STATUS_INVALID, "lens must hold finite, non-negative whole numbers below 2^64");
-    n[k] = static_cast<uint64_t>(p_lens[k]);
-    tshape[a] = n[k];
-  }
-  if (!qrv_length_matches(d, ndim, x))
-    qrv_raise(QRV_STATUS_INTERNAL, "length of x differs from the product of dims");
+  qrv_read_transform_shape(x, dims, axes, lens, ndim, naxes, d, tshape, n, axis);
 
   const int last = axis[naxes - 1];
   for (int i = 0; i < ndim; ++i) ishape[i] = oshape[i] = tshape[i];

@@ -127,3 +127,28 @@ extern "C" void qrv_raise(int32_t code, const char* message) {
   Rf_unprotect(4);
   Rf_error("qorva: internal error %d", code);
 }
+
+void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim,
+                              int32_t naxes, uint64_t* d, uint64_t* tshape, uint64_t* n,
+                              int32_t* axis) {
+  const double* p_dims = REAL(dims);
+  for (int i = 0; i < ndim; ++i) {
+    if (!qrv_is_extent(p_dims[i]))
+      qrv_raise(QRV_STATUS_INVALID, "dims must hold finite, non-negative whole numbers below 2^64");
+    d[i] = static_cast<uint64_t>(p_dims[i]);
+    tshape[i] = d[i];
+  }
+  const int* p_axes = INTEGER(axes);
+  const double* p_lens = REAL(lens);
+  for (int k = 0; k < naxes; ++k) {
+    const int a = p_axes[k];
+    axis[k] = a;
+    if (a < 0 || a >= ndim) qrv_raise(QRV_STATUS_INVALID, "axis out of range");
+    if (!qrv_is_extent(p_lens[k]))
+      qrv_raise(QRV_STATUS_INVALID, "lens must hold finite, non-negative whole numbers below 2^64");
+    n[k] = static_cast<uint64_t>(p_lens[k]);
+    tshape[a] = n[k];
+  }
+  if (!qrv_length_matches(d, ndim, x))
+    qrv_raise(QRV_STATUS_INTERNAL, "length of x differs from the product of dims");
+}

@@ -33,6 +33,16 @@ bool qrv_is_extent(double v) noexcept;
 /// of `shape[ndim]` (a product beyond 64 bits matches no vector).
 bool qrv_length_matches(const uint64_t* shape, int32_t ndim, SEXP x) noexcept;
 
+/// Reads the extents of x from `dims` into `d` and `tshape`, then for the
+/// k-th listed axis its number from `axes` into `axis[k]` and its output
+/// length from `lens` into `n[k]` and into `tshape` along that axis, checking
+/// each value where it is read ("axis out of range" first for an axis), and
+/// last that x holds the product of `d` elements. Ends the .Call through
+/// qrv_raise on a fault. The caller has checked the counts and vector types.
+void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim,
+                              int32_t naxes, uint64_t* d, uint64_t* tshape, uint64_t* n,
+                              int32_t* axis);
+
 /// Column-major element strides of `shape[ndim]`: 1 along axis 0, then the
 /// running product. The caller keeps the product within R's length limit.
 void qrv_column_major_strides(const uint64_t* shape, int32_t ndim, int64_t* strides) noexcept;
