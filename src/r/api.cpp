@@ -8,6 +8,7 @@
 #include "qrv_api.h"       // qrv_api_v1_t, qrv_api_layout: what consumers compile against
 #include "qrv_core.hpp"    // qrv_default_workers, qrv_hardware_threads, qrv_message
 #include "qrv_engine.hpp"  // qrv_layout, the transforms, qrv_good_size
+#include "qrv_r.hpp"       // qrv_r_length_limit, qrv_api_v1
 
 static_assert(sizeof(qrv_api_v1_t) == 72, "the version 1 table is 72 bytes");
 static_assert(offsetof(qrv_api_v1_t, size) == 0 && offsetof(qrv_api_v1_t, version) == 8 &&
@@ -33,7 +34,6 @@ static_assert(QRV_API_VERSION == 1, "this file builds version 1 of the table");
 namespace {
 
 constexpr int32_t qrv_max_workers = 1048576;  // 2^20
-constexpr uint64_t qrv_max_good_size = uint64_t{1} << 52;
 
 /// Worker count for a table call: 0 takes the default set from R, negative
 /// counts back from the hardware threads, never more than those threads, at
@@ -67,49 +67,38 @@ const qrv_layout* qrv_engine_layout(const qrv_api_layout* api, qrv_layout* own) 
   return own;
 }
 
-int32_t qrv_api_c2c(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
+// The transform slots: each copies the consumer's layout records, resolves
+// the worker count and returns the engine's status unchanged.
+using qrv_fft_transform = decltype(&qrv_c2c);
+using qrv_r2r_transform = decltype(&qrv_dct);
+
+template <qrv_fft_transform transform>
+int32_t qrv_api_fft(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
                     int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                     int32_t nthreads) {
   qrv_layout lin, lout;
-  return qrv_c2c(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
-                 forward, fct, qrv_resolve_workers(nthreads));
+  return transform(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
+                   forward, fct, qrv_resolve_workers(nthreads));
 }
 
-int32_t qrv_api_r2c(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
-                    int32_t naxes, const int32_t* axes, int32_t forward, double fct,
-                    int32_t nthreads) {
-  qrv_layout lin, lout;
-  return qrv_r2c(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
-                 forward, fct, qrv_resolve_workers(nthreads));
-}
-
-int32_t qrv_api_c2r(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
-                    int32_t naxes, const int32_t* axes, int32_t forward, double fct,
-                    int32_t nthreads) {
-  qrv_layout lin, lout;
-  return qrv_c2r(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
-                 forward, fct, qrv_resolve_workers(nthreads));
-}
-
-int32_t qrv_api_dct(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
+template <qrv_r2r_transform transform>
+int32_t qrv_api_r2r(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
                     int32_t naxes, const int32_t* axes, int32_t type, double fct, int32_t ortho,
                     int32_t nthreads) {
   qrv_layout lin, lout;
-  return qrv_dct(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
-                 type, fct, ortho, qrv_resolve_workers(nthreads));
+  return transform(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
+                   type, fct, ortho, qrv_resolve_workers(nthreads));
 }
 
-int32_t qrv_api_dst(const qrv_api_layout* in, const void* x, const qrv_api_layout* out, void* y,
-                    int32_t naxes, const int32_t* axes, int32_t type, double fct, int32_t ortho,
-                    int32_t nthreads) {
-  qrv_layout lin, lout;
-  return qrv_dst(qrv_engine_layout(in, &lin), x, qrv_engine_layout(out, &lout), y, naxes, axes,
-                 type, fct, ortho, qrv_resolve_workers(nthreads));
-}
+constexpr qrv_api_fft_fn qrv_api_c2c = qrv_api_fft<qrv_c2c>;
+constexpr qrv_api_fft_fn qrv_api_r2c = qrv_api_fft<qrv_r2c>;
+constexpr qrv_api_fft_fn qrv_api_c2r = qrv_api_fft<qrv_c2r>;
+constexpr qrv_api_r2r_fn qrv_api_dct = qrv_api_r2r<qrv_dct>;
+constexpr qrv_api_r2r_fn qrv_api_dst = qrv_api_r2r<qrv_dst>;
 
 /// qrv_good_size for 1 to 2^52, the lengths it is exact for; 0 otherwise.
 uint64_t qrv_api_good_size(uint64_t n, int32_t real) {
-  if (n < 1 || n > qrv_max_good_size) return 0;
+  if (n < 1 || n > qrv_r_length_limit) return 0;
   return qrv_good_size(n, real);
 }
 

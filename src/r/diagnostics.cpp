@@ -16,13 +16,6 @@
 #error "QRV_SCIPY_COMMIT must be set by the build"
 #endif
 
-namespace {
-
-// The fast-length functions are exact up to here, and no R vector is longer.
-constexpr double qrv_max_length = 4503599627370496.0;  // 2^52
-
-}  // namespace
-
 // Registered as "qrv_info".
 extern "C" SEXP qrv_info(void) {
   const char* names[] = {"ducc0_commit", "scipy_commit",     "simd_backend", "simd_width",
@@ -92,7 +85,7 @@ extern "C" SEXP qrv_lengths_call(SEXP lengths, SEXP real_, SEXP previous_) {
   double* p_r = REAL(r);
   for (R_xlen_t i = 0; i < n; ++i) {
     const double v = p_len[i];
-    if (!std::isfinite(v) || v < 0.0 || v > qrv_max_length)
+    if (!std::isfinite(v) || v < 0.0 || v > static_cast<double>(qrv_r_length_limit))
       Rf_error("qorva: lengths must be finite, non-negative and at most 2^52");
     const uint64_t m = static_cast<uint64_t>(v);
     const uint64_t answer = previous != 0 ? qrv_prev_good_size(m, real) : qrv_good_size(m, real);

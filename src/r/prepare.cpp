@@ -10,9 +10,6 @@
 
 namespace {
 
-// R allocates no vector longer than this (R_XLEN_T_MAX).
-constexpr uint64_t qrv_r_length_limit = uint64_t{1} << 52;
-
 #if defined(__x86_64__) || defined(__i386__)
 // The factors are specified in the x87 80-bit format; elsewhere long double
 // is whatever the platform gives.

@@ -13,6 +13,10 @@
 // R error that leaves the frame has nothing to release.
 constexpr int32_t qrv_max_dims = 64;
 
+// R allocates no vector longer than 2^52 (R_XLEN_T_MAX); it is also the
+// largest length for which the fast-length functions are relied on.
+constexpr uint64_t qrv_r_length_limit = uint64_t{1} << 52;
+
 /// Element count of `shape[ndim]` with overflow checks; a nonzero count must
 /// stay within R's vector length limit (2^52) and its byte size within 64 bits.
 /// On failure it ends the .Call through qrv_raise with status 3.
