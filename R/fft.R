@@ -1,12 +1,10 @@
-# Multi-dimensional Fourier transforms of R arrays. A call with every
-# argument but x left at its default (all axes, no padding, no scaling, one
-# worker) goes straight to the .Call, since the argument checks cost more
+# Multi-dimensional Fourier transforms of R arrays. A call that gives only x
+# (all axes, no padding, no scaling, one worker) goes straight to the .Call, since the argument checks cost more
 # than a small transform; everything else goes through qrv_fourier.
 
 fft_c2c <- function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = 1L) {
-  # missing() and the type tests are primitives: this test costs next to nothing.
-  if (missing(axes) && missing(n) && missing(inverse) && missing(norm) && missing(workers) &&
-      is.complex(x)) {
+  # nargs() and the type tests are primitives: this test costs next to nothing.
+  if (nargs() == 1L && is.complex(x)) {
     d <- dim(x)
     if (is.null(d)) {
       d <- as.double(length(x))
@@ -28,8 +26,7 @@ fft_full <- function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", w
 }
 
 fft_r2c <- function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = 1L) {
-  if (missing(axes) && missing(n) && missing(inverse) && missing(norm) && missing(workers) &&
-      is.double(x) && is.null(dim(x))) {
+  if (nargs() == 1L && is.double(x) && is.null(dim(x))) {
     d <- as.double(length(x))
     return(.Call(qrv_fft_call, x, 1L, d, 0L, d, TRUE, 0L, 1L))
   }

@@ -3,8 +3,7 @@
 
 dct <- function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = FALSE, workers = 1L) {
   # The plain DCT-II of a vector skips the argument checks (see fft_c2c).
-  if (missing(type) && missing(axes) && missing(n) && missing(norm) && missing(ortho) &&
-      missing(workers) && is.double(x) && is.null(dim(x))) {
+  if (nargs() == 1L && is.double(x) && is.null(dim(x))) {
     d <- as.double(length(x))
     return(.Call(qrv_r2r_call, x, 0L, d, 0L, d, 2L, 0L, FALSE, 1L))
   }

@@ -1,11 +1,28 @@
 // Validation of layout records, axis lists and input/output overlap.
 #include "layout.hpp"
 
-#include <algorithm>  // std::sort
+#include <algorithm>  // std::sort, std::fill_n, std::equal
 #include <cstdint>    // uint64_t, uintptr_t, INT64_MAX
 #include <vector>     // std::vector
 
 namespace {
+
+// Working storage for `n` elements: in the frame for up to N of them, on the
+// heap beyond, so that the common low ranks cost no allocation.
+template <typename T, std::size_t N>
+class qrv_scratch {
+ public:
+  explicit qrv_scratch(std::size_t n) : heap_(n > N ? n : 0), data_(n > N ? heap_.data() : local_) {}
+  qrv_scratch(const qrv_scratch&) = delete;
+  qrv_scratch& operator=(const qrv_scratch&) = delete;
+  T* data() { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  T local_[N];
+  std::vector<T> heap_;
+  T* data_;
+};
 
 // Largest element offset (given strides) or element count (null strides) for
 // an element of `elem_size` bytes: its byte offset then stays within ptrdiff_t.
@@ -23,13 +40,21 @@ void qrv_throw_overlap(bool same_view_ok) {
                                     : "input and output must not overlap");
 }
 
-qrv_shape qrv_shape_from_layout(const qrv_layout* layout) {
+void qrv_check_layout(const qrv_layout* layout) {
   if (layout == nullptr || layout->ndim <= 0 || layout->shape == nullptr)
     qrv_throw(QRV_STATUS_INVALID, "invalid layout");
-  qrv_shape extents(layout->shape, layout->shape + layout->ndim);
-  for (std::size_t n : extents)
-    if (n == 0) qrv_throw(QRV_STATUS_SHAPE, "zero extent in layout");
-  return extents;
+  for (int32_t i = 0; i < layout->ndim; ++i)
+    if (layout->shape[i] == 0) qrv_throw(QRV_STATUS_SHAPE, "zero extent in layout");
+}
+
+qrv_shape qrv_shape_from_layout(const qrv_layout* layout) {
+  qrv_check_layout(layout);
+  return qrv_shape(layout->shape, layout->shape + layout->ndim);
+}
+
+bool qrv_layout_has_shape(const qrv_layout* layout, const qrv_shape& extents) {
+  return static_cast<std::size_t>(layout->ndim) == extents.size() &&
+         std::equal(extents.begin(), extents.end(), layout->shape);
 }
 
 qrv_strides qrv_strides_from_layout(const qrv_layout* layout, const qrv_shape& extents,
@@ -65,29 +90,33 @@ qrv_strides qrv_strides_from_layout(const qrv_layout* layout, const qrv_shape& e
 qrv_axes qrv_axes_from_list(int32_t naxes, const int32_t* axes, uint64_t ndim) {
   if (naxes <= 0 || axes == nullptr) qrv_throw(QRV_STATUS_INVALID, "no axes given");
   qrv_axes list;
+  list.reserve(static_cast<std::size_t>(naxes));
   // One flag per dimension keeps the duplicate test linear; ndim is the size
   // of an extents vector that already exists, so this costs far less.
-  std::vector<bool> seen(ndim, false);
+  qrv_scratch<unsigned char, 64> seen(ndim);
+  std::fill_n(seen.data(), ndim, static_cast<unsigned char>(0));
   for (int32_t k = 0; k < naxes; ++k) {
     const int32_t a = axes[k];
     if (a < 0 || static_cast<uint64_t>(a) >= ndim)
       qrv_throw(QRV_STATUS_INVALID, "axis out of range");
-    if (seen[static_cast<std::size_t>(a)]) qrv_throw(QRV_STATUS_INVALID, "duplicate axis");
-    seen[static_cast<std::size_t>(a)] = true;
+    if (seen[static_cast<std::size_t>(a)] != 0) qrv_throw(QRV_STATUS_INVALID, "duplicate axis");
+    seen[static_cast<std::size_t>(a)] = 1;
     list.push_back(static_cast<std::size_t>(a));
   }
   return list;
 }
 
 void qrv_check_no_self_overlap(const qrv_shape& extents, const qrv_strides& strides) {
-  std::vector<std::size_t> order;
+  qrv_scratch<std::size_t, 64> order(extents.size());
+  std::size_t count = 0;
   for (std::size_t i = 0; i < extents.size(); ++i)
-    if (extents[i] > 1) order.push_back(i);
-  std::sort(order.begin(), order.end(),
+    if (extents[i] > 1) order[count++] = i;
+  std::sort(order.data(), order.data() + count,
             [&](std::size_t a, std::size_t b) { return strides[a] < strides[b]; });
   // For accepted strides s * n <= 2 * limit, far inside int64_t.
   int64_t expected = 1;
-  for (std::size_t k : order) {
+  for (std::size_t j = 0; j < count; ++j) {
+    const std::size_t k = order[j];
     if (strides[k] < expected) qrv_throw(QRV_STATUS_INVALID, "output layout overlaps itself");
     expected = strides[k] * static_cast<int64_t>(extents[k]);
   }

@@ -30,9 +30,14 @@ struct qrv_error {
 /// for the transforms that accept one (`same_view_ok`).
 [[noreturn]] void qrv_throw_overlap(bool same_view_ok);
 
-/// Checks that `layout` is usable and copies its extents; 1 "invalid layout",
-/// 2 "zero extent in layout".
+/// Checks that `layout` is usable: 1 "invalid layout", 2 "zero extent in layout".
+void qrv_check_layout(const qrv_layout* layout);
+
+/// qrv_check_layout, then a copy of the extents.
 qrv_shape qrv_shape_from_layout(const qrv_layout* layout);
+
+/// Whether the checked `layout` has the rank and extents `extents`.
+bool qrv_layout_has_shape(const qrv_layout* layout, const qrv_shape& extents);
 
 /// The element strides of `layout` for `extents` (which may differ from the
 /// layout's own, e.g. a half spectrum): given strides are checked to be

@@ -14,7 +14,6 @@
 namespace {
 
 using ducc0::detail_mav::cfmav;
-using ducc0::detail_mav::fmav_info;
 using ducc0::detail_mav::vfmav;
 using qrv_cplx = std::complex<double>;
 
@@ -63,9 +62,11 @@ void qrv_require_data(const void* x, const void* y) {
   if (x == nullptr || y == nullptr) qrv_throw(QRV_STATUS_INVALID, "NULL data pointer");
 }
 
-// Throws `message` (status 2) unless `b` has the rank and extents of `a`.
-void qrv_require_same_shape(const qrv_shape& a, const qrv_shape& b, const char* message) {
-  if (a != b) qrv_throw(QRV_STATUS_SHAPE, message);
+// Checks layout `b` and throws `message` (status 2) unless it has the rank
+// and extents `a`.
+void qrv_require_shape(const qrv_shape& a, const qrv_layout* b, const char* message) {
+  qrv_check_layout(b);
+  if (!qrv_layout_has_shape(b, a)) qrv_throw(QRV_STATUS_SHAPE, message);
 }
 
 // The input/output rule: overlapping footprints pass only as the identical
@@ -89,24 +90,24 @@ qrv_shape qrv_half_shape(const qrv_shape& full, const qrv_axes& axes) {
   return half;
 }
 
-// The descriptor of a view. An axis of extent 1 never steps, so its stride
-// does not change which memory the view covers; it is given stride 0 here
-// because ducc0's iterators add a stride before they wrap an axis, which
-// overflows for the huge strides that such an axis may carry.
-fmav_info qrv_view_info(const qrv_shape& shape, qrv_strides strides) {
+// Turns checked strides into view strides, once every check that reads the
+// caller's strides has run. An axis of extent 1 never steps, so its stride
+// does not change which memory the view covers; it is given stride 0 because
+// ducc0's iterators add a stride before they wrap an axis, which overflows
+// for the huge strides that such an axis may carry.
+void qrv_to_view_strides(const qrv_shape& shape, qrv_strides& strides) {
   for (std::size_t i = 0; i < shape.size(); ++i)
     if (shape[i] == 1) strides[i] = 0;
-  return fmav_info(shape, strides);
 }
 
 template <typename T>
 cfmav<T> qrv_input_view(const void* x, const qrv_shape& shape, const qrv_strides& strides) {
-  return cfmav<T>(static_cast<const T*>(x), qrv_view_info(shape, strides));
+  return cfmav<T>(static_cast<const T*>(x), shape, strides);
 }
 
 template <typename T>
 vfmav<T> qrv_output_view(void* y, const qrv_shape& shape, const qrv_strides& strides) {
-  return vfmav<T>(static_cast<T*>(y), qrv_view_info(shape, strides));
+  return vfmav<T>(static_cast<T*>(y), shape, strides);
 }
 
 // DCT and DST share every step but the DCT-I length rule and the ducc0 call.
@@ -119,9 +120,9 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
     if (type < 1 || type > 4)
       qrv_throw(QRV_STATUS_INVALID, "transform type must be 1, 2, 3 or 4");
     const qrv_shape shape = qrv_shape_from_layout(in);
-    qrv_require_same_shape(shape, qrv_shape_from_layout(out), "input and output shapes differ");
-    const qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_real_size);
-    const qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_real_size);
+    qrv_require_shape(shape, out, "input and output shapes differ");
+    qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_real_size);
+    qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_real_size);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, shape.size());
     qrv_check_no_self_overlap(shape, out_strides);
     qrv_check_io_overlap(x, shape, in_strides, qrv_real_size, y, shape, out_strides,
@@ -132,6 +133,8 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
 
     // Here the views are built under the lock.
     const qrv_pool_bracket bracket(nthreads);
+    qrv_to_view_strides(shape, in_strides);
+    qrv_to_view_strides(shape, out_strides);
     const vfmav<double> out_view = qrv_output_view<double>(y, shape, out_strides);
     const cfmav<double> in_view = qrv_input_view<double>(x, shape, in_strides);
     if (cosine)
@@ -152,13 +155,15 @@ extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout
   return qrv_run_transform([&] {
     qrv_require_data(x, y);
     const qrv_shape shape = qrv_shape_from_layout(in);
-    qrv_require_same_shape(shape, qrv_shape_from_layout(out), "input and output shapes differ");
-    const qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_cplx_size);
-    const qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_cplx_size);
+    qrv_require_shape(shape, out, "input and output shapes differ");
+    qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_cplx_size);
+    qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_cplx_size);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, shape.size());
     qrv_check_no_self_overlap(shape, out_strides);
     qrv_check_io_overlap(x, shape, in_strides, qrv_cplx_size, y, shape, out_strides,
                          qrv_cplx_size, true);
+    qrv_to_view_strides(shape, in_strides);
+    qrv_to_view_strides(shape, out_strides);
     const cfmav<qrv_cplx> in_view = qrv_input_view<qrv_cplx>(x, shape, in_strides);
     const vfmav<qrv_cplx> out_view = qrv_output_view<qrv_cplx>(y, shape, out_strides);
 
@@ -179,13 +184,15 @@ extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout
     const qrv_shape full = qrv_shape_from_layout(in);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, full.size());
     const qrv_shape half = qrv_half_shape(full, axis_list);
-    qrv_require_same_shape(half, qrv_shape_from_layout(out),
+    qrv_require_shape(half, out,
                            "output shape must halve the last axis");
-    const qrv_strides in_strides = qrv_strides_from_layout(in, full, qrv_real_size);
-    const qrv_strides out_strides = qrv_strides_from_layout(out, half, qrv_cplx_size);
+    qrv_strides in_strides = qrv_strides_from_layout(in, full, qrv_real_size);
+    qrv_strides out_strides = qrv_strides_from_layout(out, half, qrv_cplx_size);
     qrv_check_no_self_overlap(half, out_strides);
     qrv_check_io_overlap(x, full, in_strides, qrv_real_size, y, half, out_strides,
                          qrv_cplx_size, false);
+    qrv_to_view_strides(full, in_strides);
+    qrv_to_view_strides(half, out_strides);
     const cfmav<double> in_view = qrv_input_view<double>(x, full, in_strides);
     const vfmav<qrv_cplx> out_view = qrv_output_view<qrv_cplx>(y, half, out_strides);
 
@@ -206,13 +213,15 @@ extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout
     const qrv_shape full = qrv_shape_from_layout(out);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, full.size());
     const qrv_shape half = qrv_half_shape(full, axis_list);
-    qrv_require_same_shape(half, qrv_shape_from_layout(in),
+    qrv_require_shape(half, in,
                            "input shape must be the halved output shape");
-    const qrv_strides in_strides = qrv_strides_from_layout(in, half, qrv_cplx_size);
-    const qrv_strides out_strides = qrv_strides_from_layout(out, full, qrv_real_size);
+    qrv_strides in_strides = qrv_strides_from_layout(in, half, qrv_cplx_size);
+    qrv_strides out_strides = qrv_strides_from_layout(out, full, qrv_real_size);
     qrv_check_no_self_overlap(full, out_strides);
     qrv_check_io_overlap(x, half, in_strides, qrv_cplx_size, y, full, out_strides,
                          qrv_real_size, false);
+    qrv_to_view_strides(half, in_strides);
+    qrv_to_view_strides(full, out_strides);
     const cfmav<qrv_cplx> in_view = qrv_input_view<qrv_cplx>(x, half, in_strides);
     const vfmav<double> out_view = qrv_output_view<double>(y, full, out_strides);
 
@@ -230,14 +239,18 @@ extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_l
   return qrv_run_transform([&] {
     qrv_require_data(x, y);
     const qrv_shape shape = qrv_shape_from_layout(in);
-    qrv_require_same_shape(shape, qrv_shape_from_layout(out), "input and output shapes differ");
-    const qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_real_size);
-    const qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_cplx_size);
+    qrv_require_shape(shape, out, "input and output shapes differ");
+    qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_real_size);
+    qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_cplx_size);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, shape.size());
     // The whole output is written, so the whole output is checked.
     qrv_check_no_self_overlap(shape, out_strides);
     qrv_check_io_overlap(x, shape, in_strides, qrv_real_size, y, shape, out_strides,
                          qrv_cplx_size, false);
+    qrv_to_view_strides(shape, in_strides);
+    // The halved axis keeps an extent above 1 in the half view whenever it
+    // has one in the full view, so the same view strides serve both.
+    qrv_to_view_strides(shape, out_strides);
     const cfmav<double> in_view = qrv_input_view<double>(x, shape, in_strides);
     const vfmav<qrv_cplx> full_view = qrv_output_view<qrv_cplx>(y, shape, out_strides);
     // The leading part of the output, indices 0..n/2 along the halved axis.
