@@ -10,9 +10,12 @@
 /// `full` holds, at indices 0..n/2 along the last listed axis (extent n), the
 /// half spectrum of a real array; writes every other element as the conjugate
 /// of its mirror (index (m - j) mod m on each listed axis of extent m), and
-/// makes mirrored pairs within the self-mirrored planes exact conjugates.
-/// `axes`: at least one, in range, no repeats; `nthreads` >= 1. Runs ducc0's
-/// parallel loops on the active pool; exceptions (ducc0's, out of memory) pass.
+/// within the self-mirrored planes (k = 0 and, for even n, k = n/2) makes the
+/// second of two mirrored elements, in ducc0's hermiteHelper order (axis 0
+/// outermost), the conjugate of the first, and an element that is its own
+/// mirror its own conjugate. `axes`: at least one, in range, no repeats;
+/// `nthreads` >= 1. Runs parallel loops on the active pool; exceptions
+/// (ducc0's, out of memory) pass.
 QRV_EXPORT void qrv_hermitian_fill(const ducc0::detail_mav::vfmav<std::complex<double>>& full,
                                    const ducc0::detail_mav::fmav_info::shape_t& axes,
                                    std::size_t nthreads);

@@ -5,6 +5,7 @@
 
 #include <cmath>    // std::isnan, std::sqrt, std::signbit
 #include <cstdint>  // int32_t
+#include <cstring>  // std::memcmp
 #include <limits>   // std::numeric_limits
 #include <vector>   // std::vector
 
@@ -305,6 +306,93 @@ TEST(C2CReal, SelfMirroredElementsAreConjugated) {
   EXPECT_TRUE(std::signbit(y[2].imag()));
   EXPECT_EQ(y[3], std::conj(y[1]));
 }
+
+// What the fill must make of the dense half spectrum `h` of a real array:
+// above n/2 along the halved axis the conjugate of the mirror; in the planes
+// k = 0 and k = n/2, of two different mirrored elements the one with the
+// smaller index on the lowest-numbered axis where they differ keeps its value
+// and the other becomes its conjugate; an element that is its own mirror
+// becomes its own conjugate.
+std::vector<cplx> expected_fill(const std::vector<cplx>& h, const shape_v& shape,
+                                const axes_v& axes) {
+  const std::size_t hx = static_cast<std::size_t>(axes.back());
+  const shape_v half = halve(shape, axes);
+  const stride_v hs = column_major(half);
+  std::vector<cplx> y(count(shape));
+  for (std::size_t p = 0; p < y.size(); ++p) {
+    const auto idx = unravel(p, shape);
+    auto mir = idx;
+    for (auto a : axes) {
+      const std::size_t ax = static_cast<std::size_t>(a);
+      mir[ax] = (shape[ax] - idx[ax]) % shape[ax];
+    }
+    const std::size_t k = idx[hx], n = shape[hx];
+    if (k > n / 2) {
+      y[p] = std::conj(h[offset(mir, hs)]);
+    } else if (k != 0 && 2 * k != n) {
+      y[p] = h[offset(idx, hs)];
+    } else if (mir == idx) {
+      y[p] = std::conj(h[offset(idx, hs)]);
+    } else {
+      std::size_t d = 0;
+      while (idx[d] == mir[d]) ++d;
+      y[p] = idx[d] < mir[d] ? h[offset(idx, hs)] : std::conj(h[offset(mir, hs)]);
+    }
+  }
+  return y;
+}
+
+struct fill_case {
+  shape_v shape;
+  axes_v axes;
+  stride_v out_strides;
+  int32_t nthreads;
+};
+
+// The fill shares out its work only from 32768 elements on: the last cases
+// give several workers the part above n/2 or, last, the self-mirrored planes.
+const std::vector<fill_case> fill_cases = {
+    {{8}, {0}, {}, 1},
+    {{7}, {0}, {3}, 1},
+    {{6, 4}, {0, 1}, {}, 1},
+    {{6, 4}, {1, 0}, {}, 1},
+    {{5, 6}, {1}, {}, 1},
+    {{4, 6, 5}, {2, 0, 1}, {}, 1},
+    {{6, 4, 3}, {0, 2}, {1, 18, 6}, 1},
+    {{1, 4, 2}, {1, 2, 0}, {}, 1},
+    {{100000}, {0}, {}, 4},
+    {{64, 32, 40}, {2, 0, 1}, {}, 4},
+    {{64, 32, 40}, {1, 2, 0}, {}, 3},
+    {{40, 34, 52}, {0, 2}, {}, 2},
+    {{256, 256, 2}, {0, 1, 2}, {}, 3},
+};
+
+class HermitianFill : public testing::TestWithParam<fill_case> {};
+
+TEST_P(HermitianFill, KeepsTheFirstOfEachMirroredPairBitForBit) {
+  const fill_case& c = GetParam();
+  const layout_holder in(c.shape), out(c.shape, c.out_strides);
+  const shape_v half = halve(c.shape, c.axes);
+  const layout_holder hl(half);
+  const auto x = random_values<double>(count(c.shape), 67);
+  std::vector<cplx> h(count(half));
+  const auto naxes = static_cast<int32_t>(c.axes.size());
+  ASSERT_EQ(qrv_r2c(in.get(), x.data(), hl.get(), h.data(), naxes, c.axes.data(), 1, 1.0, 1), 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<cplx> ybuf(span(c.shape, out.effective_strides()), cplx(nan, nan));
+  ASSERT_EQ(qrv_c2c_real(in.get(), x.data(), out.get(), ybuf.data(), naxes, c.axes.data(), 1,
+                         1.0, c.nthreads),
+            0)
+      << qrv_message();
+  const auto y = gather(ybuf.data(), c.shape, out.effective_strides());
+  const auto want = expected_fill(h, c.shape, c.axes);
+  std::size_t wrong = 0;
+  for (std::size_t p = 0; p < y.size(); ++p)
+    if (std::memcmp(&y[p], &want[p], sizeof(cplx)) != 0) ++wrong;
+  EXPECT_EQ(wrong, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, HermitianFill, testing::ValuesIn(fill_cases));
 
 struct r2r_case {
   shape_v shape;
