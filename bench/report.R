@@ -210,7 +210,7 @@ lines <- c(
   "## R-call floor", "",
   md_table(c("call", "median"), floor_rows), "",
   "## Native level, 1 thread", "",
-  "*qorva − ducc0* is the cost of the engine's validation, lock and pool around the same ducc0 call. FFTW3 runs plans made with FFTW_MEASURE outside the timing; its c2r input is restored outside the timing before each run, and for c2c_real it computes only the half spectrum (FFTW has no full-spectrum transform).", "",
+  "*qorva − ducc0* is the cost of the engine's validation, lock and pool around the same ducc0 call; for c2c_real the ducc0 column is ducc0's r2c followed by its hermiteHelper over the whole array, while qorva uses hermiteHelper only for the self-mirrored planes and copies the rest in memory order, hence a ratio below 1. FFTW3 runs plans made with FFTW_MEASURE outside the timing; its c2r input is restored outside the timing before each run, and for c2c_real it computes only the half spectrum (FFTW has no full-spectrum transform).", "",
   md_table(c("transform", "shape", "qorva", "ducc0", "qorva − ducc0", "qorva / ducc0",
              "fftw3 / qorva"), native_rows), "",
   "## Scaling of qrv_c2c", "",
