@@ -11,7 +11,7 @@
 namespace {
 
 #if defined(__x86_64__) || defined(__i386__)
-// The factors are specified in the x87 80-bit format; elsewhere long double
+// The factors are formed in the x87 80-bit format; elsewhere long double
 // is whatever the platform gives.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the x87 extended format");
