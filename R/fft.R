@@ -1,6 +1,7 @@
 # Multi-dimensional Fourier transforms of R arrays. A call that gives only x
-# (all axes, no padding, no scaling, one worker) goes straight to the .Call, since the argument checks cost more
-# than a small transform; everything else goes through qrv_fourier.
+# (all axes, no padding, no scaling, one worker) goes straight to the .Call,
+# since the argument checks cost more than a small transform; everything else
+# goes through qrv_fourier.
 
 fft_c2c <- function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = 1L) {
   # nargs() and the type tests are primitives: this test costs next to nothing.

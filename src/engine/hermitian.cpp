@@ -37,12 +37,10 @@ void qrv_fill_plane(const vfmav<cplx>& full, const fmav_info::shape_t& axes, std
   cplx* data = full.data() + static_cast<std::ptrdiff_t>(k) * strides[h];
   const vfmav<cplx> plane(data, shape, strides);
   const cfmav<cplx> source(data, shape, strides);
-  std::size_t elements = 1;
-  for (std::size_t e : shape) elements *= e;
   ducc0::detail_fft::hermiteHelper(
       0, 0, 0, 0, source, plane, axes,
       [](const cplx& value, cplx& /*same position*/, cplx& mirror) { mirror = qrv_conj(value); },
-      elements >= qrv_fill_parallel_min ? nthreads : 1);
+      plane.size() >= qrv_fill_parallel_min ? nthreads : 1);
 }
 
 // Everything above n/2 along the halved axis: the conjugate of the mirror,
@@ -96,8 +94,8 @@ class qrv_upper_fill {
   static std::ptrdiff_t idx(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
 
   cplx* base_;
-  fmav_info::shape_t shape_;
-  fmav_info::stride_t strides_;
+  const fmav_info::shape_t& shape_;     // full's own, which outlives the fill
+  const fmav_info::stride_t& strides_;
   std::vector<bool> listed_;
   std::size_t h_;
 };

@@ -184,8 +184,7 @@ extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout
     const qrv_shape full = qrv_shape_from_layout(in);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, full.size());
     const qrv_shape half = qrv_half_shape(full, axis_list);
-    qrv_require_shape(half, out,
-                           "output shape must halve the last axis");
+    qrv_require_shape(half, out, "output shape must halve the last axis");
     qrv_strides in_strides = qrv_strides_from_layout(in, full, qrv_real_size);
     qrv_strides out_strides = qrv_strides_from_layout(out, half, qrv_cplx_size);
     qrv_check_no_self_overlap(half, out_strides);
@@ -213,8 +212,7 @@ extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout
     const qrv_shape full = qrv_shape_from_layout(out);
     const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, full.size());
     const qrv_shape half = qrv_half_shape(full, axis_list);
-    qrv_require_shape(half, in,
-                           "input shape must be the halved output shape");
+    qrv_require_shape(half, in, "input shape must be the halved output shape");
     qrv_strides in_strides = qrv_strides_from_layout(in, half, qrv_cplx_size);
     qrv_strides out_strides = qrv_strides_from_layout(out, full, qrv_real_size);
     qrv_check_no_self_overlap(full, out_strides);
