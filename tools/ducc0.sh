@@ -25,8 +25,16 @@ fail() {
 sha256_of() { sha256sum "$1" | cut -d' ' -f1; }
 
 fetch() {
-  command -v python3 >/dev/null 2>&1 ||
-    fail "python3 is needed to fetch ducc0 $DUCC0_VERSION; install python3-pip or set QORVA_DUCC0_DIR to a folder holding $name.tar.gz"
+  # Told apart from a failed download, which has other remedies.
+  if ! command -v python3 >/dev/null 2>&1; then
+    why="python3 is not on the PATH"
+  elif ! python3 -m pip --version >/dev/null 2>&1; then
+    why="python3 -m pip does not run"
+  else
+    why=""
+  fi
+  [ -z "$why" ] ||
+    fail "pip is not available to fetch ducc0 $DUCC0_VERSION ($why); install python3-pip or set QORVA_DUCC0_DIR to a folder holding $name.tar.gz"
   tmp=$(mktemp -d "$cache/fetch.XXXXXX")
   # Only ducc0 itself must come as source; the tools pip uses to read the
   # archive's metadata may come as wheels.
