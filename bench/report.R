@@ -1,7 +1,8 @@
 # Turns the benchmark results in <dir> (native.json and native_stdpool.json
-# from Google Benchmark, r.csv from bench/r/bench_r.R) into <dir>/results.md,
-# a markdown report with the ratios and the targets, and <dir>/plot.png,
-# time against size on log-log axes with one line per peer.
+# from Google Benchmark, r.csv and r_small.csv from bench/r/bench_r.R) into
+# <dir>/results.md, a markdown report with the ratios and the targets, and
+# <dir>/plot.png: time against size on log-log axes with one line per peer,
+# and below it the time of each small call beside stats::fft.
 #
 #   Rscript bench/report.R <dir>
 
@@ -61,8 +62,8 @@ md_table <- function(header, rows) {
 verdict <- function(ok) ifelse(is.na(ok), "n/a", ifelse(ok, "met", "**missed**"))
 
 targets <- list()
-add_target <- function(what, measured, ok) {
-  targets[[length(targets) + 1L]] <<- c(what, measured, verdict(ok))
+add_target <- function(what, measured, ok, judged = TRUE) {
+  targets[[length(targets) + 1L]] <<- c(what, measured, if (judged) verdict(ok) else "not judged")
 }
 
 floor_s <- rt("floor", "8", "call_floor")
@@ -102,6 +103,54 @@ for (i in seq_len(nrow(cases))) {
   if (!is.na(fftw_r))
     add_target(sprintf("faster than fftw's unplanned call: %s %s", g, cs), fmt_r(fftw_r),
                fftw_r > 1)
+}
+
+# ---- small calls ----
+# Each qorva call against the same call with x alone (its extra cost) and
+# against stats::fft(z, inverse = TRUE), the cheapest way to ask R for an
+# inverse transform. A short run (the smoke run) is reported but not judged.
+small_path <- file.path(dir, "r_small.csv")
+small <- if (file.exists(small_path)) utils::read.csv(small_path, stringsAsFactors = FALSE)
+small_rows <- list()
+small_note <- character()
+if (!is.null(small)) {
+  st <- function(call) { v <- small$seconds[small$call == call]; if (length(v)) v[[1L]] else NA_real_ }
+  judged <- min(small$rounds) >= 7L && min(small$calls) >= 20000L
+  judge <- function(ok) if (judged) verdict(ok) else "not judged"
+  inv <- st("stats::fft(z, inverse = TRUE)")
+  small$ref_s <- vapply(small$reference, function(rf) if (nzchar(rf)) st(rf) else NA_real_, 0)
+  small$extra <- small$seconds - small$ref_s
+  small$ratio <- small$seconds / inv
+  qv <- small$role != "peer"
+  sh <- small$role == "shape"
+  for (i in seq_len(nrow(small))) {
+    extra <- if (sh[i]) sprintf("%+.2f µs", 1e6 * small$extra[i]) else if (qv[i]) "x alone" else ""
+    small_rows[[length(small_rows) + 1L]] <- c(
+      paste0("`", small$call[i], "`"), sprintf("%.2f", 1e6 * small$seconds[i]), extra,
+      fmt_r(small$ratio[i]),
+      if (sh[i]) judge(small$extra[i] <= 0.6e-6) else "",
+      if (qv[i]) judge(small$ratio[i] <= 2) else "")
+  }
+  # "k of N met", and the call furthest from the goal.
+  tally <- function(v, limit, calls, fmt) {
+    k <- which.max(v)
+    sprintf("%d of %d met; furthest: `%s`, %s", sum(v <= limit), length(v), calls[k], fmt(v[k]))
+  }
+  add_target("small calls, n = 64: every call shape at most 0.6 µs over the call with x alone",
+             tally(small$extra[sh], 0.6e-6, small$call[sh],
+                   function(v) sprintf("%+.2f µs", 1e6 * v)),
+             all(small$extra[sh] <= 0.6e-6), judged)
+  add_target("small calls, n = 64: every qorva call within 2 x stats::fft(z, inverse = TRUE)",
+             tally(small$ratio[qv], 2, small$call[qv], function(v) sprintf("%.2f x", v)),
+             all(small$ratio[qv] <= 2), judged)
+  c2c_ratio <- st("fft_c2c(z)") / st("stats::fft(z)")
+  add_target("small calls, n = 64: fft_c2c(z) within 1.5 x stats::fft(z)",
+             sprintf("%.2f x", c2c_ratio), c2c_ratio <= 1.5, judged)
+  small_note <- sprintf(
+    "%d rounds of %d calls of each row, in one R session pinned to %s, every round in a fresh random order; each figure is the fastest round divided by the number of calls (the loop's own cost, a few nanoseconds, included). z is a complex vector of 64, x a real one, m an 8 x 8 complex matrix and h = fft_r2c(x). *extra* is the difference to the same function called with x alone (for `fft_full` and real input to `fft_c2c`, `fft_c2c(z)`; for `fft_c2r`, `fft_r2c(x)`; for `dst`, `dct(x)`).%s",
+    small$rounds[1L], small$calls[1L],
+    if (is.na(small$core[1L])) "no core (taskset was not available)" else sprintf("core %d", small$core[1L]),
+    if (judged) "" else " This was a short run: nothing is judged.")
 }
 
 # ---- full spectrum against half spectrum ----
@@ -204,6 +253,11 @@ lines <- c(
   md_table(c("case", "qorva", "stats::fft", "fftw FFT()", "fftw FFT(plan)", "ducc0 via .Call",
              "qorva / ducc0 via .Call", "ducc0 native", "qorva / ducc0 native", "fresh result"),
            r_rows), "",
+  if (length(small_rows)) c(
+    "## Small calls, n = 64, 1 worker", "",
+    small_note, "",
+    md_table(c("call", "µs per call", "extra over x alone", "/ stats::fft(z, inverse = TRUE)",
+               "extra <= 0.6 µs", "<= 2 x stats::fft(z, inverse = TRUE)"), small_rows), ""),
   "## Full spectrum of real input against the half spectrum", "",
   md_table(c("size", "fft_full", "fft_r2c", "full / r2c (R)", "c2c_real / r2c (native)"),
            full_rows), "",
@@ -234,7 +288,9 @@ labels <- c("qorva::fft_c2c", "stats::fft", "fftw::FFT (no plan)", "fftw::FFT (p
 cols <- c("#1b5e20", "#b71c1c", "#0d47a1", "#6a1b9a", "#555555")
 allc <- rbind(c1[, c("size", "peer", "median_s")], ducc[, c("size", "peer", "median_s")])
 allc <- allc[is.finite(allc$median_s) & allc$median_s > 0, ]
-grDevices::png(file.path(dir, "plot.png"), width = 900, height = 620, res = 110)
+grDevices::png(file.path(dir, "plot.png"), width = 900,
+               height = if (length(small_rows)) 1500 else 620, res = 110)
+if (length(small_rows)) graphics::layout(matrix(1:2), heights = c(620, 880))
 graphics::par(mar = c(4.5, 4.8, 3, 1))
 graphics::plot(range(allc$size), range(allc$median_s) * c(0.7, 1.4), log = "xy", type = "n",
                xlab = "transform length n (complex, 1-D)", ylab = "median time per call (s)",
@@ -256,6 +312,28 @@ for (k in seq_along(series)) {
 graphics::legend("topleft", legend = c(labels, "prime length 1009"),
                  col = c(cols, "black"), lwd = c(rep(2, 5), NA), pch = c(rep(19, 5), 17),
                  lty = c(1, 1, 1, 1, 2, NA), bg = "white", cex = 0.9)
+
+# ---- the plot, second panel: time per small call ----
+if (length(small_rows)) {
+  ord <- rev(seq_len(nrow(small)))  # the first row at the top
+  us <- 1e6 * small$seconds[ord]
+  role_col <- c(peer = "#b71c1c", reference = "#0d47a1", shape = "#1b5e20")
+  graphics::par(mar = c(4.5, 17, 3, 1))
+  graphics::plot(us, seq_along(us), xlim = c(0, max(us, 2 * 1e6 * inv) * 1.05), yaxt = "n",
+                 pch = 19, col = role_col[small$role[ord]], xlab = "µs per call",
+                 ylab = "", main = "Small calls, n = 64, 1 worker")
+  graphics::abline(h = seq_along(us), col = "grey90")
+  graphics::abline(v = 1e6 * c(st("stats::fft(z)"), inv), col = "#b71c1c", lty = c(1, 3))
+  graphics::abline(v = 2e6 * inv, col = "#b71c1c", lty = 2)
+  graphics::points(us, seq_along(us), pch = 19, col = role_col[small$role[ord]])
+  graphics::axis(2, at = seq_along(us), labels = small$call[ord], las = 1, cex.axis = 0.75,
+                 family = "mono")
+  graphics::legend("topright", bg = "white", cex = 0.8,
+                   legend = c("stats", "qorva, x alone", "qorva, with arguments",
+                              "stats::fft(z)", "stats::fft(z, inverse = TRUE)", "2 x that"),
+                   col = c(role_col, rep("#b71c1c", 3)), pch = c(19, 19, 19, NA, NA, NA),
+                   lty = c(NA, NA, NA, 1, 3, 2))
+}
 invisible(grDevices::dev.off())
 
 cat(lines, sep = "\n")

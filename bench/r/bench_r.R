@@ -2,37 +2,182 @@
 # package on the same inputs, one worker, and the R-call floor.
 #
 #   Rscript bench/r/bench_r.R <out.csv> <floor.so> <direct.so> [--smoke]
+#   Rscript bench/r/bench_r.R <out.csv> --small-calls-only [--smoke]
 #
-# Every figure is the median of bench::mark's timed iterations over three
-# rounds in alternating order, taken after one untimed warm-up call of each
-# expression. Results of the peers are
-# compared with qorva's once, before timing, so a wrong result stops the run.
+# Every figure of the size sections is the median of bench::mark's timed
+# iterations over three rounds in alternating order, taken after one untimed
+# warm-up call of each expression. Results of the peers are compared with
+# qorva's once, before timing, so a wrong result stops the run.
+#
+# The small-calls section (n = 64, 1 worker) runs first and writes its own
+# file beside <out.csv>, <out>_small.csv; with --small-calls-only it is the
+# only section, and neither shared object is needed. It pins the process to
+# one core while it runs: the core the process is already bound to, else
+# QRV_BENCH_CORE, else the last core it may use.
 
 args <- commandArgs(trailingOnly = TRUE)
-if (length(args) < 3L) stop("usage: bench_r.R <out.csv> <floor.so> <direct.so> [--smoke]")
+flags <- args[startsWith(args, "--")]
+args <- args[!startsWith(args, "--")]
+smoke <- "--smoke" %in% flags
+small_only <- "--small-calls-only" %in% flags
+if (length(args) < (if (small_only) 1L else 3L) ||
+    !all(flags %in% c("--smoke", "--small-calls-only")))
+  stop("usage: bench_r.R <out.csv> <floor.so> <direct.so> [--smoke]\n",
+       "       bench_r.R <out.csv> --small-calls-only [--smoke]")
 out_csv <- args[[1L]]
-floor_so <- args[[2L]]
-direct_so <- args[[3L]]
-smoke <- "--smoke" %in% args
+small_csv <- sub("(\\.csv)?$", "_small.csv", out_csv)
 
 suppressPackageStartupMessages({
   library(qorva)
   library(bench)
-  library(fftw)
 })
+
+set.seed(1)
+cplx <- function(n) complex(real = runif(n, -1, 1), imaginary = runif(n, -1, 1))
+
+# Stops when two results differ by more than rounding at this size.
+same <- function(a, b, what) {
+  a <- as.vector(a)
+  b <- as.vector(b)
+  tol <- 1e-12 * max(1, max(Mod(b))) * log2(length(b) + 1)
+  if (length(a) != length(b) || max(Mod(a - b)) > tol)
+    stop(sprintf("%s: results differ from qorva's", what), call. = FALSE)
+}
+
+# ---- small calls: the per-call cost of every ordinary call shape ----
+# One row per call: its role ("peer" for stats, "reference" for a call with
+# x alone, "shape" for a call with arguments), the reference it is set
+# against, and an expression giving the same numbers (checked once before
+# timing; empty where no independent expression is at hand).
+small_calls <- matrix(ncol = 4L, byrow = TRUE, dimnames = list(NULL, c("call", "role", "reference", "check")), c(
+  "stats::fft(z)",                        "peer",      "",            "",
+  "stats::fft(z, inverse = TRUE)",        "peer",      "",            "",
+  "stats::mvfft(m)",                      "peer",      "",            "",
+  "stats::fft(m)",                        "peer",      "",            "",
+  "fft_c2c(z)",                           "reference", "",            "stats::fft(z)",
+  "fft_r2c(x)",                           "reference", "",            "stats::fft(x)[1:33]",
+  "dct(x)",                               "reference", "",            "",
+  "fft_c2c(m)",                           "reference", "",            "stats::fft(m)",
+  "fft_c2c(z, inverse = TRUE)",           "shape",     "fft_c2c(z)",  "stats::fft(z, inverse = TRUE)",
+  "fft_c2c(z, inverse = TRUE, norm = \"n\")", "shape", "fft_c2c(z)", "stats::fft(z, inverse = TRUE) / 64",
+  "fft_c2c(z, axes = 1)",                 "shape",     "fft_c2c(z)",  "stats::fft(z)",
+  "fft_c2c(z, n = 64)",                   "shape",     "fft_c2c(z)",  "stats::fft(z)",
+  "fft_c2c(z, n = 128)",                  "shape",     "fft_c2c(z)",  "stats::fft(c(z, complex(64)))",
+  "fft_c2c(z, n = 32)",                   "shape",     "fft_c2c(z)",  "stats::fft(z[1:32])",
+  "fft_c2c(z, norm = \"none\")",          "shape",     "fft_c2c(z)",  "stats::fft(z)",
+  "fft_c2c(z, norm = \"ortho\")",         "shape",     "fft_c2c(z)",  "stats::fft(z) / 8",
+  "fft_c2c(z, norm = \"n\")",             "shape",     "fft_c2c(z)",  "stats::fft(z) / 64",
+  "fft_c2c(z, workers = 1)",              "shape",     "fft_c2c(z)",  "stats::fft(z)",
+  "fft_c2c(x)",                           "shape",     "fft_c2c(z)",  "stats::fft(x)",
+  "fft_full(x)",                          "shape",     "fft_c2c(z)",  "stats::fft(x)",
+  "fft_c2c(m, axes = 1)",                 "shape",     "fft_c2c(m)",  "stats::mvfft(m)",
+  "fft_c2c(m, axes = c(1, 2))",           "shape",     "fft_c2c(m)",  "stats::fft(m)",
+  "fft_r2c(x, axes = 1)",                 "shape",     "fft_r2c(x)",  "stats::fft(x)[1:33]",
+  "fft_r2c(x, n = 128)",                  "shape",     "fft_r2c(x)",  "stats::fft(c(x, numeric(64)))[1:65]",
+  "fft_r2c(x, n = 32)",                   "shape",     "fft_r2c(x)",  "stats::fft(x[1:32])[1:17]",
+  "fft_r2c(x, norm = \"ortho\")",         "shape",     "fft_r2c(x)",  "stats::fft(x)[1:33] / 8",
+  "fft_c2r(h, 64)",                       "shape",     "fft_r2c(x)",  "64 * x",
+  "fft_c2r(h, 64, norm = \"n\")",         "shape",     "fft_r2c(x)",  "x",
+  "dct(x, type = 2L)",                    "shape",     "dct(x)",      "dct(x)",
+  "dct(x, type = 1L)",                    "shape",     "dct(x)",      "",
+  "dct(x, norm = \"ortho\")",             "shape",     "dct(x)",      "",
+  "dct(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      "",
+  "dst(x)",                               "shape",     "dct(x)",      "",
+  "dst(x, type = 1L)",                    "shape",     "dct(x)",      "",
+  "dst(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      ""))
+
+# The cores this process may run on, from taskset, or NULL without it.
+affinity <- function() {
+  out <- suppressWarnings(tryCatch(
+    system2("taskset", c("-p", "-c", Sys.getpid()), stdout = TRUE, stderr = FALSE),
+    error = function(e) character()))
+  if (!length(out) || !is.null(attr(out, "status"))) return(NULL)
+  trimws(sub(".*:", "", out[[1L]]))
+}
+cores_of <- function(list) {
+  unlist(lapply(strsplit(list, ",", fixed = TRUE)[[1L]], function(r) {
+    b <- as.integer(strsplit(r, "-", fixed = TRUE)[[1L]])
+    if (length(b) == 2L) seq(b[[1L]], b[[2L]]) else b
+  }))
+}
+set_affinity <- function(list) {
+  # -a: every thread of the process, qorva's pool included.
+  status <- suppressWarnings(system2("taskset", c("-a", "-p", "-c", list, Sys.getpid()),
+                                     stdout = FALSE, stderr = FALSE))
+  identical(as.integer(status), 0L)
+}
+
+small_calls_section <- function() {
+  rounds <- if (smoke) 2L else 7L
+  calls <- if (smoke) 200L else 20000L
+  env <- new.env()
+  env$z <- cplx(64)
+  env$x <- runif(64, -1, 1)
+  env$m <- matrix(cplx(64), 8, 8)
+  env$h <- qorva::fft_r2c(env$x)
+  attach_qorva <- c(fft_c2c = qorva::fft_c2c, fft_r2c = qorva::fft_r2c, fft_c2r = qorva::fft_c2r,
+                    fft_full = qorva::fft_full, dct = qorva::dct, dst = qorva::dst)
+  list2env(attach_qorva, env)
+
+  before <- affinity()
+  core <- NA_integer_
+  if (!is.null(before)) {
+    allowed <- cores_of(before)
+    want <- suppressWarnings(as.integer(Sys.getenv("QRV_BENCH_CORE", "")))
+    core <- if (length(allowed) == 1L) allowed else if (!is.na(want)) want else max(allowed)
+    if (!set_affinity(core)) core <- NA_integer_
+  }
+  if (is.na(core)) cat("small calls: taskset is not available; the process is not pinned\n")
+  on.exit(if (!is.na(core) && !is.null(before)) set_affinity(before))
+
+  # One compiled loop of `calls` calls per row; the loop's own cost per call
+  # (tens of nanoseconds) is in every figure alike.
+  loops <- lapply(small_calls[, "call"], function(text) {
+    f <- eval(bquote(function() for (i in seq_len(.(calls))) .(str2lang(text))))
+    environment(f) <- env
+    compiler::cmpfun(f)
+  })
+  for (i in seq_len(nrow(small_calls))) {
+    got <- eval(str2lang(small_calls[i, "call"]), env)  # also the warm-up
+    if (nzchar(small_calls[i, "check"]))
+      same(got, eval(str2lang(small_calls[i, "check"]), env), small_calls[i, "call"])
+  }
+  # Rounds of every row in a fresh random order, so that a passing
+  # disturbance of the machine hits all rows alike; the figure is the
+  # fastest round, the one least disturbed.
+  best <- rep(Inf, nrow(small_calls))
+  for (r in seq_len(rounds)) {
+    for (i in sample(nrow(small_calls))) {
+      gc(verbose = FALSE)
+      t0 <- bench::hires_time()
+      loops[[i]]()
+      best[i] <- min(best[i], as.numeric(bench::hires_time() - t0))
+    }
+  }
+  res <- data.frame(small_calls[, c("call", "role", "reference")], seconds = best / calls,
+                    rounds = rounds, calls = calls, core = core, stringsAsFactors = FALSE)
+  write.csv(res, small_csv, row.names = FALSE)
+  for (i in seq_len(nrow(res)))
+    cat(sprintf("small      %-40s %6.2f us\n", res$call[i], 1e6 * res$seconds[i]))
+  cat(sprintf("wrote %d rows to %s (%s)\n", nrow(res), small_csv,
+              if (is.na(core)) "not pinned" else sprintf("pinned to core %d", core)))
+}
+small_calls_section()
+if (small_only) quit(save = "no")
+
+suppressPackageStartupMessages(library(fftw))
+floor_so <- args[[2L]]
+direct_so <- args[[3L]]
 
 floor_dll <- dyn.load(floor_so)
 floor_sym <- getNativeSymbolInfo("qrv_bench_floor", floor_dll)
 fresh_sym <- getNativeSymbolInfo("qrv_bench_fresh", floor_dll)
 direct_sym <- getNativeSymbolInfo("qrv_bench_direct", dyn.load(direct_so))
 
-set.seed(1)
 min_time <- if (smoke) 0.01 else 0.6
 rounds <- if (smoke) 1L else 3L
 min_iter <- if (smoke) 2L else 3L
 max_iter <- if (smoke) 20L else 100000L
-
-cplx <- function(n) complex(real = runif(n, -1, 1), imaginary = runif(n, -1, 1))
 
 rows <- list()
 
@@ -86,15 +231,6 @@ measure <- function(group, label, size, native, exprs, env, fresh = NA, fresh_re
   cat(sprintf("%-10s %-18s %s\n", group, label,
               paste(sprintf("%s=%.3gms", names(exprs), 1e3 * as.numeric(m$median)),
                     collapse = " ")))
-}
-
-# Stops when two results differ by more than rounding at this size.
-same <- function(a, b, what) {
-  a <- as.vector(a)
-  b <- as.vector(b)
-  tol <- 1e-12 * max(1, max(Mod(b))) * log2(length(b) + 1)
-  if (length(a) != length(b) || max(Mod(a - b)) > tol)
-    stop(sprintf("%s: results differ from qorva's", what), call. = FALSE)
 }
 
 shape_label <- function(d) paste(format(d, scientific = FALSE, trim = TRUE), collapse = "x")
