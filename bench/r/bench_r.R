@@ -115,9 +115,10 @@ small_calls_section <- function() {
   env$x <- runif(64, -1, 1)
   env$m <- matrix(cplx(64), 8, 8)
   env$h <- qorva::fft_r2c(env$x)
-  attach_qorva <- c(fft_c2c = qorva::fft_c2c, fft_r2c = qorva::fft_r2c, fft_c2r = qorva::fft_c2r,
-                    fft_full = qorva::fft_full, dct = qorva::dct, dst = qorva::dst)
-  list2env(attach_qorva, env)
+  # qorva's functions are found in the loops' own environment, as stats::fft
+  # is through `::`, so that no row pays for a search of the attached packages.
+  list2env(list(fft_c2c = qorva::fft_c2c, fft_r2c = qorva::fft_r2c, fft_c2r = qorva::fft_c2r,
+                fft_full = qorva::fft_full, dct = qorva::dct, dst = qorva::dst), env)
 
   before <- affinity()
   core <- NA_integer_
@@ -127,11 +128,11 @@ small_calls_section <- function() {
     core <- if (length(allowed) == 1L) allowed else if (!is.na(want)) want else max(allowed)
     if (!set_affinity(core)) core <- NA_integer_
   }
-  if (is.na(core)) cat("small calls: taskset is not available; the process is not pinned\n")
+  if (is.na(core)) cat("small calls: taskset could not pin the process; timing it unpinned\n")
   on.exit(if (!is.na(core) && !is.null(before)) set_affinity(before))
 
   # One compiled loop of `calls` calls per row; the loop's own cost per call
-  # (tens of nanoseconds) is in every figure alike.
+  # (a few nanoseconds) is in every figure alike.
   loops <- lapply(small_calls[, "call"], function(text) {
     f <- eval(bquote(function() for (i in seq_len(.(calls))) .(str2lang(text))))
     environment(f) <- env
@@ -144,7 +145,8 @@ small_calls_section <- function() {
   }
   # Rounds of every row in a fresh random order, so that a passing
   # disturbance of the machine hits all rows alike; the figure is the
-  # fastest round, the one least disturbed.
+  # fastest round, the one least disturbed. Each loop starts after a full
+  # collection, so that no row inherits another's garbage.
   best <- rep(Inf, nrow(small_calls))
   for (r in seq_len(rounds)) {
     for (i in sample(nrow(small_calls))) {
