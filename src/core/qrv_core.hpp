@@ -29,7 +29,9 @@ QRV_EXPORT const char* qrv_message(void);
 /// 0: the lock is held, release it with qrv_pool_leave. 5: the lock is free
 /// and the message says why. A system error from locking propagates.
 QRV_EXPORT int32_t qrv_pool_enter(int32_t nthreads);
-/// Releases the transform lock taken by a successful qrv_pool_enter.
+/// Releases the transform lock taken by a successful qrv_pool_enter. A thread
+/// may fork inside the bracket; the child then holds the lock as well (its
+/// copy of the thread calls qrv_pool_leave) and no pool of the parent.
 QRV_EXPORT void qrv_pool_leave(void);
 /// Stops, joins and deletes the pool under the transform lock; system errors
 /// from locking or joining propagate.
