@@ -496,6 +496,12 @@ TEST_F(Pool, ForkedChildStartsItsOwnPool) {
 // bracket runs on its own thread, and after its qrv_pool_leave it runs on a
 // pool of its own. The parent is still inside its bracket, with its pool.
 TEST_F(Pool, ForkInsideTheBracketDoesNotWait) {
+  if (QRV_TEST_TSAN) {
+    // ThreadSanitizer (gcc 12) still counts the parent's workers as running
+    // threads in the child, and ends the child ("dup thread with used id")
+    // when a thread started there reuses the stack of one of them.
+    GTEST_SKIP() << "ThreadSanitizer aborts threads started in this forked child";
+  }
   ASSERT_EQ(qrv_pool_enter(4), 0);
   expect_full_region(4);
   std::this_thread::sleep_for(100ms);  // the workers park; see above
