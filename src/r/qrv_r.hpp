@@ -15,10 +15,6 @@
 static_assert(sizeof(Rcomplex) == qrv_complex_bytes,
               "R's complex numbers must be two packed doubles");
 
-// The per-axis tables of the transform routines live in their own frames with
-// qrv_max_dims entries, so an R error that leaves the frame has nothing to
-// release.
-
 // R allocates no vector longer than 2^52 (R_XLEN_T_MAX); it is also the
 // largest length for which the fast-length functions are relied on.
 constexpr uint64_t qrv_r_length_limit = uint64_t{1} << 52;
@@ -37,6 +33,10 @@ uint64_t qrv_checked_count(const uint64_t* shape, int32_t ndim, uint64_t elsize)
 /// True when the R vector `x` has exactly as many elements as the product
 /// of `shape[ndim]` (a product beyond 64 bits matches no vector).
 bool qrv_length_matches(const uint64_t* shape, int32_t ndim, SEXP x) noexcept;
+
+// The transform routines keep their per-axis tables in their own frames, with
+// qrv_max_dims entries each, so an R error that leaves the frame has nothing
+// to release; the check below holds them to that many axes.
 
 /// Ends the .Call with status 7, "inconsistent shape arguments", unless
 /// `x_fits` holds, ndim is 1 to 64, naxes is 1 to ndim and lens has naxes
