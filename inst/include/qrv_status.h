@@ -1,8 +1,9 @@
-/* Status codes of qorva, the one definition for the library, its function
- * table (qrv_api.h) and the package's R code, whose condition classes follow
- * the same numbers. Every transform returns one of them; after a nonzero
- * status the calling thread's message says why. The numbers are part of the
- * interface and never change.
+/* Status codes of qorva, defined here only: the library and the function
+ * table's header (qrv_api.h) include this file, and the package's R code
+ * names the same statuses in the same order (qrv_status_kinds), which its
+ * tests check against this file. Every transform returns one of them; after
+ * a nonzero status the calling thread's message says why. The numbers are
+ * part of the interface and never change.
  */
 #ifndef QRV_STATUS_H
 #define QRV_STATUS_H
