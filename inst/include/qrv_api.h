@@ -18,22 +18,13 @@
 
 #include <stdint.h> /* int32_t, int64_t, uint64_t */
 
+#include "qrv_status.h" /* QRV_STATUS_*, the statuses every transform returns */
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 #define QRV_API_VERSION 1
-
-#ifndef QRV_STATUS_OK
-#define QRV_STATUS_OK 0        /* success */
-#define QRV_STATUS_INVALID 1   /* invalid argument */
-#define QRV_STATUS_SHAPE 2     /* shape error */
-#define QRV_STATUS_OVERFLOW 3  /* size overflow */
-#define QRV_STATUS_NOMEM 4     /* out of memory */
-#define QRV_STATUS_SYSTEM 5    /* system or thread error */
-#define QRV_STATUS_ENGINE 6    /* other engine error */
-#define QRV_STATUS_INTERNAL 7  /* internal error or inconsistent arguments */
-#endif
 
 /* One strided array, column-major: `ndim` > 0 axes, `shape[ndim]` extents
  * (none zero), `strides[ndim]` in elements (none negative), or null strides

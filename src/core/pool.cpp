@@ -19,13 +19,6 @@
 #include "qrv_core.hpp"
 #include "retry.hpp"  // qrv_back_off, qrv_lock_retrying
 
-namespace ducc0 {
-namespace detail_threading {
-
-// Declared by ducc0_custom_lowlevel_threading.h; ducc0 sets it around the
-// caller's own share of a parallel region, and pool workers keep it set.
-thread_local bool in_parallel_region = false;
-
 namespace {
 
 // A worker retries a failed lock of the task mutex (qrv_lock_retrying): no
@@ -60,7 +53,7 @@ class qrv_countdown {
 // grows on request, never shrinks, and hands tasks out first in, first out.
 // grow, stop_and_join and the destructor run under the transform lock;
 // nthreads and adjust_nthreads read the atomic worker count without a lock.
-class qrv_pool final : public thread_pool {
+class qrv_pool final : public ducc0::detail_threading::thread_pool {
  public:
   qrv_pool() = default;
   qrv_pool(const qrv_pool&) = delete;
@@ -89,7 +82,7 @@ class qrv_pool final : public thread_pool {
   // share), so nested requests run on one thread and no task waits for a
   // worker that is busy with another task of the same region.
   size_t adjust_nthreads(size_t requested) const override {
-    if (in_parallel_region) return 1;
+    if (ducc0::detail_threading::in_parallel_region) return 1;
     const size_t available = worker_count.load() + 1;
     return requested == 0 ? available : std::min(requested, available);
   }
@@ -192,7 +185,7 @@ class qrv_pool final : public thread_pool {
 // no callable) is dropped so that the worker survives and keeps serving the
 // queue, since an exception leaving a thread would end the process.
 void qrv_pool_worker_loop(qrv_pool* pool) {
-  in_parallel_region = true;
+  ducc0::detail_threading::in_parallel_region = true;
   for (;;) {
     std::function<void()> task;
     {
@@ -225,7 +218,7 @@ std::atomic<qrv_pool*> qrv_global_pool{nullptr};
 std::atomic<int32_t> qrv_default_worker_count{1};
 
 // The pool that ducc0 work on this thread runs on; set by ducc0's tasks.
-thread_local thread_pool* qrv_active_pool = nullptr;
+thread_local ducc0::detail_threading::thread_pool* qrv_active_pool = nullptr;
 
 // The process-wide pool, created with no worker on first use. Only with the
 // transform lock held. A failed allocation propagates and leaves no pool.
@@ -249,27 +242,52 @@ qrv_pool* qrv_pool_instance() {
 // without joining or deleting it (its workers do not exist there, and its
 // mutex may have been held by one of them), leaking its memory, and then
 // releases the lock, which it holds as the copy of the forking thread; its
-// next need creates a new pool. The forking thread must not hold the transform
-// lock itself, just as it must not call qrv_pool_enter twice.
-bool qrv_fork_holds_lock = false;  // written only by the forking thread
+// next need creates a new pool.
+//
+// A thread that forks inside its own bracket (between qrv_pool_enter and
+// qrv_pool_leave) already holds the lock, which is not recursive: it forks
+// without taking it, and neither side releases it in the handlers. The parent
+// goes on with its transform and its pool; the child, as the copy of that
+// thread, still holds the lock and releases it with its own qrv_pool_leave,
+// by which time its inherited pool is gone and a parallel region there starts
+// a new one.
+
+// Set on the thread that holds the transform lock, from a successful
+// qrv_pool_enter to qrv_pool_leave and during qrv_pool_shutdown; a child
+// inherits the forking thread's value with the lock itself.
+thread_local bool qrv_holds_transform_lock = false;
+
+// Whether the prepare handler took the lock; the three handlers run on the
+// forking thread, so the parent and the child read what it wrote.
+thread_local bool qrv_fork_took_lock = false;
+
+// Marks the calling thread as the holder for the life of the object.
+struct qrv_lock_holder_mark {
+  qrv_lock_holder_mark() { qrv_holds_transform_lock = true; }
+  ~qrv_lock_holder_mark() { qrv_holds_transform_lock = false; }
+  qrv_lock_holder_mark(const qrv_lock_holder_mark&) = delete;
+  qrv_lock_holder_mark& operator=(const qrv_lock_holder_mark&) = delete;
+};
 
 void qrv_fork_prepare() {
+  qrv_fork_took_lock = false;
+  if (qrv_holds_transform_lock) return;
   try {
     qrv_pool_mutex.lock();
-    qrv_fork_holds_lock = true;
+    qrv_fork_took_lock = true;
   } catch (...) {
-    qrv_fork_holds_lock = false;  // fork anyway; the child drops the pool all the same
+    // fork anyway; the child drops the pool all the same
   }
 }
 
 void qrv_fork_parent() {
-  if (qrv_fork_holds_lock) qrv_pool_mutex.unlock();
+  if (qrv_fork_took_lock) qrv_pool_mutex.unlock();
 }
 
 void qrv_fork_child() {
-  thread_pool* inherited = qrv_global_pool.exchange(nullptr);
+  qrv_pool* inherited = qrv_global_pool.exchange(nullptr);
   if (inherited != nullptr && qrv_active_pool == inherited) qrv_active_pool = nullptr;
-  if (qrv_fork_holds_lock) qrv_pool_mutex.unlock();
+  if (qrv_fork_took_lock) qrv_pool_mutex.unlock();
 }
 
 // Registered once when the library is loaded. glibc drops the handlers of a
@@ -283,7 +301,13 @@ const qrv_fork_registration qrv_fork_registered;
 
 }  // namespace
 
-// ---- ducc0's pool hooks ----
+// ---- what ducc0 leaves to the embedding program ----
+namespace ducc0 {
+namespace detail_threading {
+
+// Declared by ducc0_custom_lowlevel_threading.h; ducc0 sets it around the
+// caller's own share of a parallel region, and pool workers keep it set.
+thread_local bool in_parallel_region = false;
 
 thread_pool* set_active_pool(thread_pool* new_pool) {
   return std::exchange(qrv_active_pool, new_pool);
@@ -301,17 +325,17 @@ size_t available_hardware_threads() { return static_cast<size_t>(qrv_hardware_th
 }  // namespace detail_threading
 }  // namespace ducc0
 
-namespace {
-namespace dt = ducc0::detail_threading;
-}
-
 extern "C" {
 
 int32_t qrv_pool_enter(int32_t nthreads) {
-  dt::qrv_pool_mutex.lock();  // a system error propagates; the lock is not held
-  if (nthreads <= 1) return QRV_STATUS_OK;
+  qrv_pool_mutex.lock();  // a system error propagates; the lock is not held
+  if (nthreads <= 1) {
+    qrv_holds_transform_lock = true;
+    return QRV_STATUS_OK;
+  }
   try {
-    dt::qrv_pool_instance()->grow(static_cast<size_t>(nthreads) - 1);
+    qrv_pool_instance()->grow(static_cast<size_t>(nthreads) - 1);
+    qrv_holds_transform_lock = true;
     return QRV_STATUS_OK;
   } catch (const std::system_error& e) {
     // Composed in a fixed buffer, so reporting a refused thread needs no
@@ -323,15 +347,20 @@ int32_t qrv_pool_enter(int32_t nthreads) {
     qrv_set_message("could not start a thread");
   }
   // The workers started before the failure stay in the pool and are counted.
-  dt::qrv_pool_mutex.unlock();
+  qrv_pool_mutex.unlock();
   return QRV_STATUS_SYSTEM;
 }
 
-void qrv_pool_leave(void) { dt::qrv_pool_mutex.unlock(); }
+void qrv_pool_leave(void) {
+  qrv_holds_transform_lock = false;
+  qrv_pool_mutex.unlock();
+}
 
 void qrv_pool_shutdown(void) {
-  std::unique_lock<std::mutex> lock(dt::qrv_pool_mutex);  // a system error propagates
-  dt::qrv_pool* pool = dt::qrv_global_pool.load();
+  std::unique_lock<std::mutex> lock(qrv_pool_mutex);  // a system error propagates
+  // Declared after `lock`, so the mark goes before the lock is released.
+  const qrv_lock_holder_mark holder;
+  qrv_pool* pool = qrv_global_pool.load();
   if (pool == nullptr) return;
   // A failure propagates with the lock released by `lock` and the pool still
   // registered: not stopped if its mutex failed, stopped with the workers
@@ -339,12 +368,12 @@ void qrv_pool_shutdown(void) {
   pool->stop_and_join();
   // Unpublished before it is freed, so a lock-free qrv_pool_size that starts
   // from here on sees no pool.
-  dt::qrv_global_pool.store(nullptr);
+  qrv_global_pool.store(nullptr);
   delete pool;
 }
 
 uint64_t qrv_pool_size(void) {
-  const dt::qrv_pool* pool = dt::qrv_global_pool.load();
+  const qrv_pool* pool = qrv_global_pool.load();
   return pool == nullptr ? 1 : static_cast<uint64_t>(pool->nthreads()) + 1;
 }
 
@@ -353,8 +382,8 @@ uint64_t qrv_hardware_threads(void) {
   return reported == 0 ? 1 : reported;
 }
 
-void qrv_set_default_workers(int32_t n) { dt::qrv_default_worker_count.exchange(n); }
+void qrv_set_default_workers(int32_t n) { qrv_default_worker_count.exchange(n); }
 
-int32_t qrv_default_workers(void) { return dt::qrv_default_worker_count.load(); }
+int32_t qrv_default_workers(void) { return qrv_default_worker_count.load(); }
 
 }  // extern "C"

@@ -4,22 +4,8 @@
 
 #include <cstdint>  // int32_t, uint64_t
 
-#ifndef QRV_EXPORT
-#define QRV_EXPORT __attribute__((visibility("default")))
-#endif
-
-// Status codes. The numbers are part of the interface to the package's R code
-// and to other packages (the same values stand in qrv_api.h).
-#ifndef QRV_STATUS_OK
-#define QRV_STATUS_OK 0        // success
-#define QRV_STATUS_INVALID 1   // invalid argument
-#define QRV_STATUS_SHAPE 2     // shape error
-#define QRV_STATUS_OVERFLOW 3  // size overflow
-#define QRV_STATUS_NOMEM 4     // out of memory
-#define QRV_STATUS_SYSTEM 5    // system or thread error
-#define QRV_STATUS_ENGINE 6    // other engine error
-#define QRV_STATUS_INTERNAL 7  // internal error or inconsistent arguments
-#endif
+#include "qrv_export.h"  // QRV_EXPORT
+#include "qrv_status.h"  // QRV_STATUS_*, shared with the function table and the R code
 
 // ---- Thread message and exception mapping (library-internal) ----
 
@@ -43,7 +29,9 @@ QRV_EXPORT const char* qrv_message(void);
 /// 0: the lock is held, release it with qrv_pool_leave. 5: the lock is free
 /// and the message says why. A system error from locking propagates.
 QRV_EXPORT int32_t qrv_pool_enter(int32_t nthreads);
-/// Releases the transform lock taken by a successful qrv_pool_enter.
+/// Releases the transform lock taken by a successful qrv_pool_enter. A thread
+/// may fork inside the bracket; the child then holds the lock as well (its
+/// copy of the thread calls qrv_pool_leave) and no pool of the parent.
 QRV_EXPORT void qrv_pool_leave(void);
 /// Stops, joins and deletes the pool under the transform lock; system errors
 /// from locking or joining propagate.

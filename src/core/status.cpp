@@ -6,6 +6,13 @@
 
 #include "qrv_core.hpp"
 
+// The numbers are what the package's R code and other packages' native code
+// tell failures apart by; qrv_status.h is their only definition.
+static_assert(QRV_STATUS_OK == 0 && QRV_STATUS_INVALID == 1 && QRV_STATUS_SHAPE == 2 &&
+                  QRV_STATUS_OVERFLOW == 3 && QRV_STATUS_NOMEM == 4 && QRV_STATUS_SYSTEM == 5 &&
+                  QRV_STATUS_ENGINE == 6 && QRV_STATUS_INTERNAL == 7,
+              "status codes are fixed by the interface");
+
 namespace {
 
 constexpr std::size_t qrv_message_size = 512;

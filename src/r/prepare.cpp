@@ -1,23 +1,13 @@
-// Element counts within R's limits, zero-padded copies of R arrays,
-// normalisation factors and the conversion of a status into an R condition.
-#include <cmath>    // std::isfinite, std::trunc, sqrtl
-#include <cstring>  // std::memcpy
+// The preparation that both transform routines share: the checks of the
+// shape arguments, element counts within R's limits, the transform shape,
+// the input as a view of x or as a zero-filled copy; and the conversion of a
+// status into an R condition.
+#include <cstring>  // std::memset
 #include <limits>   // std::numeric_limits
 
 #include <Rinternals.h>  // R's native interface
 
 #include "qrv_r.hpp"
-
-namespace {
-
-#if defined(__x86_64__) || defined(__i386__)
-// The factors are formed in the x87 80-bit format; elsewhere long double
-// is whatever the platform gives.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the x87 extended format");
-#endif
-
-}  // namespace
 
 uint64_t qrv_checked_count(const uint64_t* shape, int32_t ndim, uint64_t elsize) {
   uint64_t p = 1;
@@ -33,54 +23,6 @@ uint64_t qrv_checked_count(const uint64_t* shape, int32_t ndim, uint64_t elsize)
   return p;
 }
 
-void qrv_copy_padded(const void* src, const uint64_t* src_shape, void* dst,
-                     const uint64_t* dst_shape, int32_t ndim, uint64_t elsize) noexcept {
-  uint64_t sstride[qrv_max_dims];
-  uint64_t dstride[qrv_max_dims];
-  uint64_t block[qrv_max_dims];
-  uint64_t pos[qrv_max_dims];
-  uint64_t ss = 1, ds = 1;
-  for (int32_t k = 0; k < ndim; ++k) {
-    sstride[k] = ss;
-    dstride[k] = ds;
-    ss *= src_shape[k];
-    ds *= dst_shape[k];
-    block[k] = src_shape[k] < dst_shape[k] ? src_shape[k] : dst_shape[k];
-    if (block[k] == 0) return;
-    pos[k] = 0;
-  }
-  const auto* s = static_cast<const unsigned char*>(src);
-  auto* d = static_cast<unsigned char*>(dst);
-  const uint64_t run = block[0] * elsize;
-  if (ndim == 1) {
-    std::memcpy(d, s, run);
-    return;
-  }
-  // Odometer over axes 1 .. ndim-1; the offsets follow the counters so that
-  // each run costs one addition per changed counter, not a full recompute.
-  uint64_t soff = 0, doff = 0;
-  for (;;) {
-    std::memcpy(d + doff * elsize, s + soff * elsize, run);
-    int32_t k = 1;
-    for (; k < ndim; ++k) {
-      if (++pos[k] < block[k]) {
-        soff += sstride[k];
-        doff += dstride[k];
-        break;
-      }
-      soff -= (block[k] - 1) * sstride[k];
-      doff -= (block[k] - 1) * dstride[k];
-      pos[k] = 0;
-    }
-    if (k == ndim) return;
-  }
-}
-
-bool qrv_is_extent(double v) noexcept {
-  // 2^64 itself is the first double that no longer fits.
-  return std::isfinite(v) && v >= 0.0 && v < 18446744073709551616.0 && std::trunc(v) == v;
-}
-
 bool qrv_length_matches(const uint64_t* shape, int32_t ndim, SEXP x) noexcept {
   uint64_t p = 1;
   bool overflows = false;
@@ -90,27 +32,6 @@ bool qrv_length_matches(const uint64_t* shape, int32_t ndim, SEXP x) noexcept {
     p *= shape[i];
   }
   return !overflows && p == static_cast<uint64_t>(XLENGTH(x));
-}
-
-void qrv_column_major_strides(const uint64_t* shape, int32_t ndim, int64_t* strides) noexcept {
-  int64_t s = 1;
-  for (int32_t i = 0; i < ndim; ++i) {
-    strides[i] = s;
-    s *= static_cast<int64_t>(shape[i]);
-  }
-}
-
-extern "C" double qrv_norm_factor(int32_t mode, const uint64_t* lengths, int32_t count,
-                                  uint64_t multiplier, int32_t addend) {
-  if (mode == 0 || count < 1) return 1.0;
-  long double p = 1.0L;
-  const long double m = static_cast<long double>(multiplier);
-  const long double a = static_cast<long double>(addend);
-  for (int32_t i = 0; i < count; ++i)
-    p *= (static_cast<long double>(lengths[i]) + a) * m;
-  // One rounding to double, at the end.
-  if (mode == 2) return static_cast<double>(1.0L / p);
-  return static_cast<double>(1.0L / sqrtl(p));
 }
 
 extern "C" void qrv_raise(int32_t code, const char* message) {
@@ -123,6 +44,17 @@ extern "C" void qrv_raise(int32_t code, const char* message) {
   // the package's R code.
   Rf_unprotect(4);
   Rf_error("qorva: internal error %d", code);
+}
+
+void qrv_check_shape_arguments(int32_t ndim, int32_t naxes, SEXP dims, SEXP axes, SEXP lens,
+                               bool x_fits) {
+  if (!x_fits || ndim < 1 || ndim > qrv_max_dims || naxes < 1 || naxes > ndim ||
+      LENGTH(lens) != naxes)
+    qrv_raise(QRV_STATUS_INTERNAL, "inconsistent shape arguments");
+  // What the package's R code promises is checked here too, so that no call
+  // reads or writes outside the vectors it was given.
+  if (TYPEOF(dims) != REALSXP || TYPEOF(lens) != REALSXP || TYPEOF(axes) != INTSXP)
+    qrv_raise(QRV_STATUS_INTERNAL, "dims and lens must be double vectors, axes an integer vector");
 }
 
 void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim,
@@ -148,4 +80,29 @@ void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t n
   }
   if (!qrv_length_matches(d, ndim, x))
     qrv_raise(QRV_STATUS_INTERNAL, "length of x differs from the product of dims");
+}
+
+const void* qrv_transform_input(SEXP x, const uint64_t* d, const uint64_t* ishape, int32_t ndim,
+                                uint64_t icount, int64_t* istrides, int* nprotect) {
+  const int xtype = TYPEOF(x);
+  const uint64_t elsize = xtype == CPLXSXP ? qrv_complex_bytes : qrv_real_bytes;
+  const void* p_x = xtype == CPLXSXP ? static_cast<const void*>(COMPLEX(x))
+                                     : static_cast<const void*>(REAL(x));
+  bool enlarge = false;
+  for (int32_t i = 0; i < ndim; ++i)
+    if (d[i] < ishape[i]) enlarge = true;
+  if (!enlarge) {
+    // The input layout selects the leading block of x: shrinking axes are
+    // cut by the extents alone, x keeps its own strides.
+    qrv_column_major_strides(d, ndim, istrides);
+    return p_x;
+  }
+  SEXP padded = Rf_protect(Rf_allocVector(xtype, static_cast<R_xlen_t>(icount)));
+  ++*nprotect;
+  void* p_padded = xtype == CPLXSXP ? static_cast<void*>(COMPLEX(padded))
+                                    : static_cast<void*>(REAL(padded));
+  std::memset(p_padded, 0, icount * elsize);
+  qrv_copy_padded(p_x, d, p_padded, ishape, ndim, elsize);
+  qrv_column_major_strides(ishape, ndim, istrides);
+  return p_padded;
 }

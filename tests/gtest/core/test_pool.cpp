@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>    // kill, SIGKILL
 #include <sys/wait.h>  // waitpid, WIFEXITED, WEXITSTATUS
-#include <unistd.h>    // fork
+#include <unistd.h>    // fork, alarm
 
 #include <algorithm>           // std::max
 #include <atomic>              // std::atomic
@@ -430,6 +430,26 @@ TEST_F(Pool, OutOfMemoryWhileSubmittingARegion) {
   qrv_pool_leave();
 }
 
+// The exit code of the forked `child`; -1 when it ended by a signal, or when
+// it had not ended after 120 s, in which case it is killed.
+int child_exit_code(pid_t child) {
+  int status = 0;
+  pid_t waited = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 120s;
+  while ((waited = waitpid(child, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(10ms);
+  }
+  if (waited == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    ADD_FAILURE() << "the child hung";
+    return -1;
+  }
+  if (waited != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
 // A child of fork has none of the parent's workers: it must build a pool of
 // its own instead of queueing work for threads that do not exist there.
 TEST_F(Pool, ForkedChildStartsItsOwnPool) {
@@ -460,21 +480,7 @@ TEST_F(Pool, ForkedChildStartsItsOwnPool) {
     }
     std::_Exit(code);
   }
-  int status = 0;
-  pid_t waited = 0;
-  const auto deadline = std::chrono::steady_clock::now() + 120s;
-  while ((waited = waitpid(child, &status, WNOHANG)) == 0 &&
-         std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(10ms);
-  }
-  if (waited == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "the child hung";
-  }
-  ASSERT_EQ(waited, child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(child_exit_code(child), 0);
   // The parent's pool is untouched.
   EXPECT_EQ(qrv_pool_size(), 4u);
   const int64_t before = qrv_test::threads_started();
@@ -482,6 +488,80 @@ TEST_F(Pool, ForkedChildStartsItsOwnPool) {
   EXPECT_EQ(qrv_test::threads_started(), before);
   expect_full_region(4);
   qrv_pool_leave();
+}
+
+// A thread that forks inside its own bracket already holds the transform lock,
+// so the fork must not wait for it. The child holds the lock as the copy of
+// that thread and has none of the parent's workers: a region inside its
+// bracket runs on its own thread, and after its qrv_pool_leave it runs on a
+// pool of its own. The parent is still inside its bracket, with its pool.
+TEST_F(Pool, ForkInsideTheBracketDoesNotWait) {
+  if (QRV_TEST_TSAN) {
+    // ThreadSanitizer (gcc 12) still counts the parent's workers as running
+    // threads in the child, and ends the child ("dup thread with used id")
+    // when a thread started there reuses the stack of one of them.
+    GTEST_SKIP() << "ThreadSanitizer aborts threads started in this forked child";
+  }
+  ASSERT_EQ(qrv_pool_enter(4), 0);
+  expect_full_region(4);
+  std::this_thread::sleep_for(100ms);  // the workers park; see above
+  // A fork that waited for the lock would never return; the alarm then ends
+  // the test process instead of letting it hang.
+  alarm(60);
+  const pid_t child = fork();
+  alarm(0);
+  if (child == -1) qrv_pool_leave();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    int code = 0;
+    if (qrv_pool_size() != 1) {
+      code = 10;
+    } else {
+      const Region inside = run_region(4);
+      if (inside.used != 1 || inside.shares != 1) code = 11;
+      qrv_pool_leave();
+      if (code == 0 && !lock_is_free()) code = 12;
+      if (code == 0 && qrv_pool_enter(2) != 0) code = 13;
+      if (code == 0) {
+        const Region r = run_region(2);
+        if (r.distinct != 2 || !r.together || r.shares != 2) code = 14;
+        if (qrv_pool_size() != 2) code = 15;
+        qrv_pool_leave();
+      }
+    }
+    std::_Exit(code);
+  }
+  EXPECT_EQ(child_exit_code(child), 0);
+  EXPECT_EQ(qrv_pool_size(), 4u);
+  expect_full_region(4);
+  expect_held_then_leave();
+  EXPECT_TRUE(lock_is_free());
+}
+
+// Leaving the bracket ends the exemption: a later fork from the same thread
+// waits again while another thread runs a transform.
+TEST_F(Pool, ForkAfterLeavingWaitsForAnotherHolder) {
+  ASSERT_EQ(qrv_pool_enter(1), 0);
+  qrv_pool_leave();
+  std::promise<void> entered;
+  std::atomic<bool> left{false};
+  std::thread holder([&entered, &left] {
+    if (qrv_pool_enter(1) != 0) std::_Exit(1);
+    entered.set_value();
+    std::this_thread::sleep_for(200ms);
+    left.store(true);
+    qrv_pool_leave();
+  });
+  entered.get_future().wait();
+  alarm(60);
+  const pid_t child = fork();
+  if (child == 0) std::_Exit(0);
+  alarm(0);
+  const bool waited = left.load();
+  holder.join();
+  ASSERT_NE(child, -1);
+  EXPECT_EQ(child_exit_code(child), 0);
+  EXPECT_TRUE(waited) << "the fork did not wait for the transform lock";
 }
 
 }  // namespace
