@@ -72,6 +72,28 @@ qrv_hardware_threads <- function() {
   hw
 }
 
+# The 1-based axes and the output lengths of an ordinary call on an array
+# of extents d: all axes, one axis, or all of them in order, with lengths
+# that R's dim holds; NULL for anything else, which the checked road then
+# judges. Primitive tests only, as it runs before every array transform.
+qrv_plain_shape <- function(d, axes, n) {
+  nd <- length(d)
+  ax <- if (is.null(axes)) {
+    seq_len(nd)
+  } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
+             axes <= nd && axes == trunc(axes)) {
+    as.integer(axes)
+  } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) &&
+             all(axes == seq_len(nd))) {
+    seq_len(nd)
+  }
+  if (is.null(ax)) return(NULL)
+  if (is.null(n)) return(list(ax, as.double(d[ax])))
+  if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
+      all(n >= 0 & n <= 2147483647 & n == trunc(n)))
+    list(ax, as.double(n))
+}
+
 # Extents of x (dim(x), or its length), the 1-based axes to transform
 # (default: all) and the output length along each (default: the extents).
 # Returns the extents as doubles, the axes 0-based and the lengths as doubles.

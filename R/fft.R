@@ -56,24 +56,10 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
           return(y)
         }
       } else if (length(d) <= 64L) {
-        # One axis, or all of them in order; lengths below R's dim limit.
-        nd <- length(d)
-        ax <- if (is.null(axes)) {
-          seq_len(nd)
-        } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
-                   axes <= nd && axes == trunc(axes)) {
-          as.integer(axes)
-        } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) &&
-                   all(axes == seq_len(nd))) {
-          seq_len(nd)
-        }
-        len <- if (is.null(n)) {
-          as.double(d[ax])
-        } else if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
-                   all(n >= 0 & n <= 2147483647 & n == trunc(n))) {
-          as.double(n)
-        }
-        if (!is.null(ax) && !is.null(len)) {
+        s <- qrv_plain_shape(d, axes, n)
+        if (!is.null(s)) {
+          ax <- s[[1L]]
+          len <- s[[2L]]
           dims <- as.double(d)
           y <- .Call(qrv_fft_call, x, kind, dims, ax - 1L, len, !inverse, code, w)
           d[ax] <- len
@@ -119,15 +105,10 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
                      !inverse, code, w))
       }
     } else if (length(d) <= 64L) {
-      nd <- length(d)
-      ax <- if (is.null(axes)) {
-        seq_len(nd)
-      } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
-                 axes <= nd && axes == trunc(axes)) {
-        as.integer(axes)
-      }
-      if (!is.null(ax)) {
-        len <- as.double(d[ax])
+      s <- qrv_plain_shape(d, axes, NULL)
+      if (!is.null(s)) {
+        ax <- s[[1L]]
+        len <- s[[2L]]
         len[length(ax)] <- n
         dims <- as.double(d)
         y <- .Call(qrv_fft_call, x, qrv_kind_c2r, dims, ax - 1L, len, !inverse, code, w)

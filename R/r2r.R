@@ -41,23 +41,10 @@ qrv_r2r_function <- function(sine, what) {
           return(y)
         }
       } else if (length(d) <= 64L) {
-        nd <- length(d)
-        ax <- if (is.null(axes)) {
-          seq_len(nd)
-        } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
-                   axes <= nd && axes == trunc(axes)) {
-          as.integer(axes)
-        } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) &&
-                   all(axes == seq_len(nd))) {
-          seq_len(nd)
-        }
-        len <- if (is.null(n)) {
-          as.double(d[ax])
-        } else if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
-                   all(n >= 0 & n <= 2147483647 & n == trunc(n))) {
-          as.double(n)
-        }
-        if (!is.null(ax) && !is.null(len)) {
+        s <- qrv_plain_shape(d, axes, n)
+        if (!is.null(s)) {
+          ax <- s[[1L]]
+          len <- s[[2L]]
           dims <- as.double(d)
           y <- .Call(qrv_r2r_call, x, sine, dims, ax - 1L, len, as.integer(type), code, o, w)
           d[ax] <- len
