@@ -1,7 +1,9 @@
-# Argument checks shared by the transform functions. They run before every
-# .Call and are kept cheap, since they dominate the cost of small transforms:
-# the common cases return early, and `call` is passed as the promise
-# sys.call(), which is only forced to report an error.
+# The careful argument checks shared by the transform functions. The
+# transforms run them only when a call is not one of the ordinary shapes
+# that their own bodies recognise with a few primitive tests, so each check
+# here may take its time; each raises the error that names what the
+# argument takes. `call` is passed as the promise sys.call(), which is only
+# forced to report an error.
 
 qrv_is_flag <- function(x) is.logical(x) && length(x) == 1L && !is.na(x)
 
@@ -10,25 +12,92 @@ qrv_is_count <- function(x, min = 0) {
     x <= 2147483647
 }
 
+# One whole number that R's integers hold: -2147483647 to 2147483647.
+qrv_is_int <- function(x) {
+  is.numeric(x) && length(x) == 1L && !is.na(x) && x == trunc(x) && abs(x) <= 2147483647
+}
+
 qrv_norm_code <- function(norm, call) {
-  if (identical(norm, "none")) return(0L)
   if (is.character(norm) && length(norm) == 1L && !is.na(norm)) {
-    code <- switch(norm, none = 0L, ortho = 1L, n = 2L, NULL)
+    code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n, NULL)
     if (!is.null(code)) return(code)
   }
   qrv_abort('`norm` must be "none", "ortho" or "n"', call)
 }
 
+# The worker count a transform runs with. NULL and 0 mean the default that
+# qorva_set_workers() stored; negative counts count back from the hardware
+# threads (-1: all of them); no count exceeds the hardware threads, nor 2
+# while _R_CHECK_LIMIT_CORES_ asks for the limit. These are the rules of the
+# native function table, so R calls and other packages' calls follow one
+# setting.
 qrv_workers <- function(workers, call) {
-  if (identical(workers, 1L)) return(1L)
-  if (!qrv_is_count(workers, 1)) qrv_abort("`workers` must be a whole number of at least 1", call)
-  as.integer(workers)
+  if (is.null(workers)) return(qrv_resolve_workers(0L))
+  if (!qrv_is_int(workers))
+    qrv_abort(paste("`workers` must be NULL or one whole number within the 32-bit integer range:",
+                    "a thread count, 0 for the default of qorva_set_workers(),",
+                    "or a negative count back from the hardware threads (-1: all)"), call)
+  qrv_resolve_workers(as.integer(workers))
+}
+
+# The resolved count of a valid request, or NULL for an invalid one, without
+# an error: the transforms then take the checked road, which reports it.
+qrv_workers_or_null <- function(workers) {
+  if (is.null(workers)) return(qrv_resolve_workers(0L))
+  if (qrv_is_int(workers)) qrv_resolve_workers(as.integer(workers))
+}
+
+qrv_resolve_workers <- function(r) {
+  if (r == 0L) r <- qrv_state$workers
+  if (r == 1L) return(1L)
+  hw <- qrv_hardware_threads()
+  if (r < 0L) r <- max(r + hw + 1L, 1L)
+  if (r > hw) r <- hw
+  # Only a count above 2 can meet the limit, so only then is it read.
+  if (r > 2L) {
+    limit <- Sys.getenv("_R_CHECK_LIMIT_CORES_", "")
+    if (nzchar(limit) && limit != "false" && limit != "FALSE") r <- 2L
+  }
+  max(r, 1L)
+}
+
+# The library's own count of hardware threads, as the function table uses
+# it (at most 2^20), read once per session.
+qrv_hardware_threads <- function() {
+  hw <- qrv_state$hardware
+  if (is.null(hw)) {
+    hw <- as.integer(min(max(.Call(qrv_info)$hardware_threads, 1), 2^20))
+    qrv_state$hardware <- hw
+  }
+  hw
+}
+
+# The 1-based axes and the output lengths of an ordinary call on an array
+# of extents d: all axes, one axis, or all of them in order, with lengths
+# that R's dim holds; NULL for anything else, which the checked road then
+# judges. Primitive tests only, as it runs before every array transform.
+qrv_plain_shape <- function(d, axes, n) {
+  nd <- length(d)
+  ax <- if (is.null(axes)) {
+    seq_len(nd)
+  } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
+             axes <= nd && axes == trunc(axes)) {
+    as.integer(axes)
+  } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) &&
+             all(axes == seq_len(nd))) {
+    seq_len(nd)
+  }
+  if (is.null(ax)) return(NULL)
+  if (is.null(n)) return(list(ax, as.double(d[ax])))
+  if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
+      all(n >= 0 & n <= 2147483647 & n == trunc(n)))
+    list(ax, as.double(n))
 }
 
 # Extents of x (dim(x), or its length), the 1-based axes to transform
 # (default: all) and the output length along each (default: the extents).
 # Returns the extents as doubles, the axes 0-based and the lengths as doubles.
-qrv_shape <- function(x, axes, n, call) {
+qrv_shape <- function(x, axes, n, call, fourier = FALSE) {
   d <- dim(x)
   if (is.null(d)) {
     d <- as.double(length(x))
@@ -42,8 +111,12 @@ qrv_shape <- function(x, axes, n, call) {
   if (is.null(axes)) {
     axes <- seq_len(nd)
   } else {
-    if (!is.numeric(axes) || length(axes) < 1L || anyNA(axes) || any(axes != trunc(axes)))
-      qrv_abort("`axes` must be a non-empty vector of whole numbers", call)
+    if (!is.numeric(axes) || length(axes) < 1L || anyNA(axes) || any(axes != trunc(axes))) {
+      msg <- "`axes` must be a non-empty vector of whole numbers"
+      # The habit of stats::fft(z, TRUE): the second argument here is `axes`.
+      if (fourier && qrv_is_flag(axes)) msg <- sprintf("%s; did you mean `inverse = %s`?", msg, axes)
+      qrv_abort(msg, call)
+    }
     if (any(axes < 1 | axes > nd))
       qrv_abort(sprintf("`axes` must lie between 1 and %d, the number of dimensions of `x`", nd),
                 call)
@@ -59,20 +132,48 @@ qrv_shape <- function(x, axes, n, call) {
 }
 
 # The dim of the result: x's extents with the output lengths put in, the
-# last transformed axis halved for a half spectrum.
-qrv_result_dim <- function(s, half = FALSE) {
+# last transformed axis halved for a half spectrum. R's dim holds no extent
+# above .Machine$integer.max, so a larger one is refused before any work.
+qrv_result_dim <- function(s, half, call) {
   d <- s$dims
   d[s$axes + 1L] <- s$n
   if (half) {
     a <- s$axes[length(s$axes)] + 1L
     d[a] <- floor(d[a] / 2) + 1
   }
+  if (any(d > 2147483647))
+    qrv_abort("an output extent exceeds 2147483647, the largest extent of an R array", call,
+              status = 3L)
   d
 }
 
+# Gives y the dim dy (NULL for a plain vector) and the names or dimnames of
+# x along every axis whose length the transform leaves as it was. A
+# transformed axis keeps them only when its output length equals its extent
+# and it is not the halved axis of a half spectrum (`halved`).
+qrv_finish <- function(y, x, dims, axes, n, dy, halved) {
+  keep <- n == dims[axes + 1L]
+  if (halved) keep[length(keep)] <- FALSE
+  if (is.null(dy)) {
+    if (!is.null(names(x)) && keep) names(y) <- names(x)
+    return(y)
+  }
+  dim(y) <- dy
+  dn <- dimnames(x)
+  if (!is.null(dn)) {
+    dn[axes[!keep] + 1L] <- list(NULL)
+    dimnames(y) <- dn
+  }
+  y
+}
+
+# The numbers of x as a double vector or array. A classed vector counts as
+# the plain vector beneath it, as in stats::fft: a factor gives its codes, a
+# Date its day numbers; the class and its attributes are not kept.
 qrv_real <- function(x, what, call) {
+  if (is.object(x)) x <- unclass(x)
   if (is.double(x)) return(x)
-  if (is.numeric(x) || is.logical(x)) {
+  if (is.integer(x) || is.logical(x)) {
     storage.mode(x) <- "double"
     return(x)
   }

@@ -13,28 +13,46 @@ qrv_condition <- function(code, message, call = NULL) {
 }
 
 # Called by the native library with an integer status and a message; signals
-# the condition and does not return. The call shown is that of the user's
-# call of an exported function, when there is one.
+# the condition and does not return. The call shown is the user's call of an
+# exported function, or NULL when the routine was reached some other way.
 qrv_signal_status <- function(code, message) {
   stop(qrv_condition(as.integer(code), as.character(message), qrv_user_call()))
 }
 
-# The innermost call of an exported function of this package on the stack,
-# else the caller of qrv_signal_status.
+# The call of the innermost frame that runs an exported function of this
+# package. Frames are recognised by their function, not by the name they
+# were called under, so lapply(l, fft_c2c) and do.call(fft_c2c, l) find
+# theirs as well.
 qrv_user_call <- function() {
-  calls <- sys.calls()
-  exported <- getNamespaceExports("qorva")
-  for (i in rev(seq_along(calls))) {
-    f <- calls[[i]][[1L]]
-    if (is.call(f) && (identical(f[[1L]], quote(`::`)) || identical(f[[1L]], quote(`:::`))))
-      f <- f[[3L]]
-    if (is.symbol(f) && as.character(f) %in% exported) return(calls[[i]])
+  ns <- environment(qrv_user_call)
+  exported <- mget(getNamespaceExports(ns), envir = ns)
+  for (i in rev(seq_len(sys.nframe() - 1L))) {
+    f <- sys.function(i)
+    for (g in exported) if (identical(f, g)) return(qrv_tidy_call(sys.call(i)))
   }
-  n <- length(calls)
-  if (n >= 3L) calls[[n - 2L]] else NULL
+  NULL
 }
 
-# Argument errors of the R functions, as status 1 (invalid argument).
-qrv_abort <- function(message, call) {
-  stop(qrv_condition(1L, message, call))
+# do.call(fft_c2c, ...) calls the function object itself; the condition
+# names it by its exported name instead, so that R prints the call as
+# fft_c2c(...) rather than the whole function's source.
+qrv_tidy_call <- function(call) {
+  if (!is.call(call)) return(call)
+  f <- call[[1L]]
+  if (is.function(f)) {
+    ns <- environment(qrv_tidy_call)
+    for (name in getNamespaceExports(ns)) {
+      if (identical(f, get(name, envir = ns))) {
+        call[[1L]] <- as.name(name)
+        break
+      }
+    }
+  }
+  call
+}
+
+# Argument errors of the R functions: status 1 (invalid argument) unless
+# another status names the failure better.
+qrv_abort <- function(message, call, status = 1L) {
+  stop(qrv_condition(status, message, qrv_tidy_call(call)))
 }

@@ -1,7 +1,9 @@
-# Fast lengths, build information, the function table's default worker count
-# and the self-checks of the native library.
+# Fast lengths, build information, the default worker count and the
+# self-checks of the native library.
 
 qrv_lengths <- function(n, real, previous, call) {
+  # A classed vector counts as its numbers (see qrv_real).
+  if (is.object(n)) n <- unclass(n)
   if (!is.numeric(n) || anyNA(n) || any(n < 0 | n > 2^52))
     qrv_abort("`n` must hold numbers between 0 and 2^52", call)
   if (!qrv_is_flag(real)) qrv_abort("`real` must be TRUE or FALSE", call)
@@ -14,17 +16,19 @@ prev_fast_len <- function(n, real = FALSE) qrv_lengths(n, real, TRUE, sys.call()
 
 qorva_info <- function() .Call(qrv_info)
 
+# The default serves the package's own transforms (workers = NULL or 0) and
+# the native function table alike; both resolve it by the same rule.
 qorva_set_workers <- function(n) {
-  if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n == trunc(n) &&
-        abs(n) <= .Machine$integer.max))
-    qrv_abort("`n` must be one whole number", sys.call())
-  .Call(qrv_set_workers_call, as.integer(n))
-  invisible(as.integer(n))
+  if (!qrv_is_int(n))
+    qrv_abort("`n` must be one whole number between -2147483647 and 2147483647", sys.call())
+  n <- as.integer(n)
+  .Call(qrv_set_workers_call, n)
+  qrv_state$workers <- n
+  invisible(n)
 }
 
 qorva_probe <- function(kind) {
-  if (!(is.numeric(kind) && length(kind) == 1L && !is.na(kind) && kind == trunc(kind) &&
-        abs(kind) <= .Machine$integer.max))
+  if (!qrv_is_int(kind))
     qrv_abort("`kind` must be one whole number", sys.call())
   .Call(qrv_probe_call, as.integer(kind))
 }
@@ -39,6 +43,7 @@ qorva_stress <- function(workers = 2L, lifetimes = 10L, generations = 100L) {
 
 qorva_check_fft <- function(z, inverse = FALSE) {
   call <- sys.call()
+  if (is.object(z)) z <- unclass(z)
   if (!is.complex(z)) {
     if (!(is.numeric(z) || is.logical(z))) qrv_abort("`z` must be a complex or numeric vector", call)
     z <- as.complex(z)

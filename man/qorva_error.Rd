@@ -2,8 +2,9 @@
 \alias{qorva_error}
 \title{Conditions Signalled by qorva}
 \description{
-  Every failure of a transform, and every invalid argument of the package's
-  functions, is signalled as an error condition of class
+  Every failure inside a transform (of the library's engine, its pool or
+  its argument checks), and every invalid argument refused by the
+  package's R functions, is signalled as an error condition of class
   \code{c("qorva_error_<kind>", "qorva_error", "error", "condition")}.
   \code{conditionMessage()} is the library's message, and the field
   \code{status} holds the status code as an integer:
@@ -16,6 +17,19 @@
     6 \tab \code{qorva_error_engine} \tab other engine error\cr
     7 \tab \code{qorva_error_internal} \tab internal error or inconsistent arguments
   }
+  The call of the condition is the user's call of the exported function
+  (for \code{lapply(l, fft_c2c)} the call that \code{lapply} made), or
+  \code{NULL} when a routine was reached otherwise.
+}
+\details{
+  Not every failure is a \code{qorva_error}. R's own failures stay R's
+  plain errors: for example \code{"cannot allocate vector of size \dots"}
+  when the result does not fit in memory, or an interrupt. The self-checks
+  \code{\link{qorva_stress}} and \code{\link{qorva_check_fft}} report a
+  failure of their routines as a plain error quoting the status and the
+  message (\code{"qorva thread stress failed (\dots)"},
+  \code{"qorva engine error \dots"}); only their argument checks signal
+  a \code{qorva_error}.
 }
 \examples{
 cnd <- tryCatch(dct(1, type = 1), qorva_error = function(e) e)

@@ -4,7 +4,9 @@ qorva_lib <- function() dirname(system.file(package = "qorva"))
 
 child_env <- function(lib = NULL) {
   c(paste0("R_LIBS=", paste(c(lib, qorva_lib(), .libPaths()), collapse = .Platform$path.sep)),
-    "R_TESTS=", "R_PROFILE_USER=", "R_ENVIRON_USER=")
+    "R_TESTS=", "R_PROFILE_USER=", "R_ENVIRON_USER=",
+    # Children start without the check's core limit; tests that want it set it.
+    "_R_CHECK_LIMIT_CORES_=")
 }
 
 # Installs tests/testthat/fixtures/qorvaconsumer once per session; returns

@@ -100,8 +100,12 @@ test_that("the R functions check their arguments before the call", {
     list(quote(fft_c2c(m, n = c(2, -1))), "`n` must hold one non-negative whole number per transformed axis"),
     list(quote(fft_c2c(m, norm = "full")), '`norm` must be "none", "ortho" or "n"'),
     list(quote(fft_c2c(m, inverse = NA)), "`inverse` must be TRUE or FALSE"),
-    list(quote(fft_c2c(m, workers = 0)), "`workers` must be a whole number of at least 1"),
-    list(quote(fft_c2c("a")), "`x` must be a real (numeric) vector or array for a complex transform"),
+    list(quote(fft_c2c(m, workers = 1.5)), paste(
+      "`workers` must be NULL or one whole number within the 32-bit integer range:",
+      "a thread count, 0 for the default of qorva_set_workers(),",
+      "or a negative count back from the hardware threads (-1: all)")),
+    list(quote(fft_c2c("a")),
+         "`x` must be a complex or real (numeric) vector or array for a complex transform"),
     list(quote(fft_r2c(m)), "`x` must be a real (numeric) vector or array for a real-to-complex transform"),
     list(quote(fft_full(m)), "`x` must be a real (numeric) vector or array for the full spectrum of a real input"),
     list(quote(fft_c2r(m)), "`n`, the real output length of the last transformed axis, is missing"),
@@ -109,15 +113,33 @@ test_that("the R functions check their arguments before the call", {
     list(quote(fft_c2r("a", n = 2)), "`x` must be a complex vector or array for a complex-to-real transform"),
     list(quote(dct(m)), "`x` must be a real (numeric) vector or array for a DCT"),
     list(quote(dst(1:3, type = 5)), "`type` must be 1, 2, 3 or 4"),
-    list(quote(dct(1:3, ortho = "yes")), "`ortho` must be TRUE or FALSE"),
+    list(quote(dct(1:3, ortho = "yes")), "`ortho` must be NULL, TRUE or FALSE"),
     list(quote(fft_c2c(array(0i, rep(1, 65)))), "arrays of more than 64 dimensions are not supported"),
     list(quote(next_fast_len(-1)), "`n` must hold numbers between 0 and 2^52"),
     list(quote(prev_fast_len(NA)), "`n` must hold numbers between 0 and 2^52"),
-    list(quote(qorva_set_workers(NA)), "`n` must be one whole number"),
+    list(quote(qorva_set_workers(NA)), "`n` must be one whole number between -2147483647 and 2147483647"),
     list(quote(qorva_stress(lifetimes = -1)), "`lifetimes` must be a non-negative whole number")
   )
   for (cs in cases) {
     cnd <- expect_qorva_error(eval(cs[[1]]), 1L, cs[[2]], "invalid")
     expect_identical(conditionCall(cnd)[[1]], cs[[1]][[1]])
   }
+})
+
+test_that("conditions name the user's call of an exported function, never an inner frame", {
+  z <- rcomplex(4)
+  calls <- function(expr) conditionCall(tryCatch(expr, qorva_error = function(e) e))
+  # From the library, through qrv_signal_status.
+  expect_identical(calls(fft_c2c(z, n = 2^60)), quote(fft_c2c(z, n = 2^60)))
+  expect_identical(calls(lapply(list(z), fft_c2c, n = 2^60)), quote(FUN(X[[i]], ...)))
+  expect_identical(calls(do.call(fft_c2c, list(z, n = 2^60)))[[1]], quote(fft_c2c))
+  expect_identical(calls(do.call("dct", list(1, type = 1)))[[1]], quote(dct))
+  expect_identical(calls(qorva::fft_r2c(rnorm(4), n = 2^60))[[1]], quote(qorva::fft_r2c))
+  wrapper <- function(v) fft_c2r(v, n = 2^60)
+  expect_identical(calls(wrapper(z)), quote(fft_c2r(v, n = 2^60)))
+  # From the R checks.
+  expect_identical(calls(do.call(fft_c2c, list(z, norm = "full")))[[1]], quote(fft_c2c))
+  expect_identical(calls(sapply(list(z), fft_c2c, axes = 2)), quote(FUN(X[[i]], ...)))
+  # A routine reached without an exported function has no call to show.
+  expect_null(calls(raw_fft(z, 0L, 4, 0L, 2^53)))
 })

@@ -22,7 +22,8 @@ test_that("the factors follow 2(n-1), 2(n+1) and 2n per axis", {
   p <- list(dct = c(8, 10, 10, 10), dst = c(12, 10, 10, 10))
   for (type in 1:4) {
     expect_close(dct(x, type = type, norm = "n"), dct(x, type = type) / p$dct[type], 5)
-    expect_close(dct(x, type = type, norm = "ortho"), dct(x, type = type) / sqrt(p$dct[type]), 5)
+    expect_close(dct(x, type = type, norm = "ortho", ortho = FALSE),
+                 dct(x, type = type) / sqrt(p$dct[type]), 5)
     expect_close(dst(x, type = type, norm = "n"), dst(x, type = type) / p$dst[type], 5)
     expect_close(dst(x, type = type, norm = "ortho", ortho = TRUE),
                  dst(x, type = type, ortho = TRUE) / sqrt(p$dst[type]), 5)
