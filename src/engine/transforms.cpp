@@ -1,10 +1,12 @@
 // The six transforms: argument checks in each transform's own order, views
 // over the caller's memory, the transform lock around ducc0's work, and the
 // handlers that turn every failure into a status and a message.
-#include <complex>  // std::complex
-#include <cstddef>  // std::size_t
-#include <cstdint>  // int32_t, uint64_t
-#include <utility>  // std::move
+#include <algorithm>  // std::find
+#include <complex>    // std::complex
+#include <cstddef>    // std::size_t
+#include <cstdint>    // int32_t, uint64_t
+#include <utility>    // std::move
+#include <vector>     // std::vector
 
 #include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, r2c, c2r, dct, dst}
 #include "hermitian.hpp"    // qrv_hermitian_fill
@@ -113,18 +115,49 @@ struct qrv_io_rule {
   bool same_view_ok;  // whether input and output may be the identical view
 };
 
-// A transform's arguments once every check common to the six has passed.
+// A transform's arguments once every check common to the six has passed,
+// ready for ducc0's views.
 struct qrv_checked_io {
   qrv_shape full;  // both sides' extents, or the real side's where one is halved
   qrv_shape half;  // the complex side's extents where one is halved, else empty
-  qrv_strides in_strides;   // ready for a view: see qrv_to_view_strides
-  qrv_strides out_strides;  // likewise
+  qrv_strides in_strides;
+  qrv_strides out_strides;
   qrv_axes axes;
   qrv_halved halved;
 
   const qrv_shape& in_shape() const { return halved == qrv_halved::input ? half : full; }
   const qrv_shape& out_shape() const { return halved == qrv_halved::output ? half : full; }
 };
+
+// Leaves out of the checked arguments every axis of extent 1 that is not
+// listed, renumbering the axis list. Such an axis takes no part in the
+// transform and changes no address, but ducc0 pays for it: its iterators
+// merge axes one at a time, at a cost that grows with the square of the rank
+// for every listed axis, so a tiny array with 100000 axes would take
+// seconds. Listed axes of extent 1 stay: ducc0 applies its conventions for
+// the length, and the scale factor, along them.
+void qrv_drop_unlisted_unit_axes(qrv_checked_io& c) {
+  const std::size_t ndim = c.full.size();
+  if (std::find(c.full.begin(), c.full.end(), 1) == c.full.end()) return;
+  std::vector<bool> listed(ndim, false);
+  for (std::size_t a : c.axes) listed[a] = true;
+  std::vector<std::size_t> renumbered(ndim);
+  std::size_t k = 0;
+  for (std::size_t d = 0; d < ndim; ++d) {
+    renumbered[d] = k;
+    if (c.full[d] == 1 && !listed[d]) continue;
+    c.full[k] = c.full[d];
+    if (!c.half.empty()) c.half[k] = c.half[d];
+    c.in_strides[k] = c.in_strides[d];
+    c.out_strides[k] = c.out_strides[d];
+    ++k;
+  }
+  c.full.resize(k);
+  if (!c.half.empty()) c.half.resize(k);
+  c.in_strides.resize(k);
+  c.out_strides.resize(k);
+  for (std::size_t& a : c.axes) a = renumbered[a];
+}
 
 // The checks after the data pointers, in the order that each kind of
 // transform fixes, up to the first failure.
@@ -156,6 +189,7 @@ qrv_checked_io qrv_check_io(const qrv_io_rule& rule, const qrv_layout* in, const
   qrv_check_no_self_overlap(c.out_shape(), c.out_strides);
   qrv_check_io_overlap(x, c.in_shape(), c.in_strides, rule.in_size, y, c.out_shape(),
                        c.out_strides, rule.out_size, rule.same_view_ok);
+  qrv_drop_unlisted_unit_axes(c);
   qrv_to_view_strides(c.in_shape(), c.in_strides);
   qrv_to_view_strides(c.out_shape(), c.out_strides);
   return c;
