@@ -320,8 +320,9 @@ extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_l
                                                           in, x, out, y, naxes, axes);
     // ducc0 writes the leading part of the output, indices 0..n/2 along the
     // halved axis, and the fill the rest; the checks covered the whole
-    // output. The halved axis keeps an extent above 1 in the half view whenever it
-    // has one in the full view, so the same view strides serve both.
+    // output. The halved axis keeps an extent above 1 in the half view
+    // whenever it has one in the full view, so the same view strides serve
+    // both.
     const vfmav<qrv_cplx> half_view = qrv_output_view<qrv_cplx>(
         y, qrv_half_shape(io.args.full, io.args.axes), io.args.out_strides);
     qrv_under_lock(nthreads, [&](std::size_t w) {
