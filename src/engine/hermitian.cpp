@@ -4,6 +4,7 @@
 #include "hermitian.hpp"
 
 #include <complex>  // std::complex
+#include <utility>  // std::move
 #include <vector>   // std::vector
 
 #include "ducc0/fft/fft.h"           // ducc0::detail_fft::hermiteHelper
@@ -100,10 +101,36 @@ class qrv_upper_fill {
   std::size_t h_;
 };
 
-}  // namespace
+// `full` without its axes of extent 1, the halved axis excepted, and the
+// axis list renumbered to match. Index 0 is such an axis's only index and
+// its own mirror, so dropping it changes neither which elements pair up nor
+// the order in which they are visited. Every axis left but the halved one
+// has an extent of at least 2, so there are fewer of them than bits in the
+// element count, and the walks below, which recurse once per axis, stay
+// shallow however many axes of extent 1 a layout carries.
+struct qrv_squeezed {
+  vfmav<cplx> view;
+  fmav_info::shape_t axes;
+};
 
-void qrv_hermitian_fill(const vfmav<cplx>& full, const fmav_info::shape_t& axes,
-                        std::size_t nthreads) {
+qrv_squeezed qrv_squeeze(const vfmav<cplx>& full, const fmav_info::shape_t& axes) {
+  const std::size_t h = axes.back();
+  const auto kept = [&](std::size_t d) { return full.shape(d) > 1 || d == h; };
+  fmav_info::shape_t shape, renumbered(full.ndim());
+  fmav_info::stride_t strides;
+  for (std::size_t d = 0; d < full.ndim(); ++d) {
+    renumbered[d] = shape.size();
+    if (!kept(d)) continue;
+    shape.push_back(full.shape(d));
+    strides.push_back(full.stride(d));
+  }
+  fmav_info::shape_t kept_axes;
+  for (std::size_t a : axes)
+    if (kept(a)) kept_axes.push_back(renumbered[a]);
+  return {vfmav<cplx>(full.data(), shape, strides), std::move(kept_axes)};
+}
+
+void qrv_fill(const vfmav<cplx>& full, const fmav_info::shape_t& axes, std::size_t nthreads) {
   const std::size_t n = full.shape(axes.back());
   qrv_fill_plane(full, axes, 0, nthreads);
   if (n % 2 == 0) qrv_fill_plane(full, axes, n / 2, nthreads);
@@ -120,4 +147,12 @@ void qrv_hermitian_fill(const vfmav<cplx>& full, const fmav_info::shape_t& axes,
   ducc0::detail_threading::execParallel(
       upper.lo(top), upper.hi(top), nthreads,
       [&upper, top](std::size_t first, std::size_t last) { upper.run(top, first, last, 0, 0); });
+}
+
+}  // namespace
+
+void qrv_hermitian_fill(const vfmav<cplx>& full, const fmav_info::shape_t& axes,
+                        std::size_t nthreads) {
+  const qrv_squeezed s = qrv_squeeze(full, axes);
+  qrv_fill(s.view, s.axes, nthreads);
 }

@@ -5,7 +5,6 @@
 #include <cstddef>  // std::size_t
 
 #include "ducc0/infra/mav.h"  // ducc0::detail_mav::vfmav, fmav_info
-#include "qrv_core.hpp"       // QRV_EXPORT
 
 /// `full` holds, at indices 0..n/2 along the last listed axis (extent n), the
 /// half spectrum of a real array; writes every other element as the conjugate
@@ -15,7 +14,7 @@
 /// outermost), the conjugate of the first, and an element that is its own
 /// mirror its own conjugate. `axes`: at least one, in range, no repeats;
 /// `nthreads` >= 1. Runs parallel loops on the active pool; exceptions
-/// (ducc0's, out of memory) pass.
-QRV_EXPORT void qrv_hermitian_fill(const ducc0::detail_mav::vfmav<std::complex<double>>& full,
-                                   const ducc0::detail_mav::fmav_info::shape_t& axes,
-                                   std::size_t nthreads);
+/// (ducc0's, out of memory) pass. Any rank: axes of extent 1 cost no depth.
+/// Shared with the transforms only, so it is not exported from the library.
+void qrv_hermitian_fill(const ducc0::detail_mav::vfmav<std::complex<double>>& full,
+                        const ducc0::detail_mav::fmav_info::shape_t& axes, std::size_t nthreads);

@@ -1,7 +1,7 @@
 // Validation of layout records, axis lists and input/output overlap.
 #include "layout.hpp"
 
-#include <algorithm>  // std::sort, std::fill_n, std::equal
+#include <algorithm>  // std::sort, std::fill_n, std::equal, std::min
 #include <cstdint>    // uint64_t, uintptr_t, INT64_MAX
 #include <vector>     // std::vector
 
@@ -89,8 +89,11 @@ qrv_strides qrv_strides_from_layout(const qrv_layout* layout, const qrv_shape& e
 
 qrv_axes qrv_axes_from_list(int32_t naxes, const int32_t* axes, uint64_t ndim) {
   if (naxes <= 0 || axes == nullptr) qrv_throw(QRV_STATUS_INVALID, "no axes given");
+  // A list longer than ndim must repeat an axis and is refused at its first
+  // repeat, so room for ndim entries is all an accepted list needs; a huge
+  // naxes must not cost memory before the entries are even read.
   qrv_axes list;
-  list.reserve(static_cast<std::size_t>(naxes));
+  list.reserve(std::min(static_cast<uint64_t>(naxes), ndim));
   // One flag per dimension keeps the duplicate test linear; ndim is the size
   // of an extents vector that already exists, so this costs far less.
   qrv_scratch<unsigned char, 64> seen(ndim);

@@ -1,9 +1,12 @@
 // The six transforms: argument checks in each transform's own order, views
 // over the caller's memory, the transform lock around ducc0's work, and the
 // handlers that turn every failure into a status and a message.
-#include <complex>  // std::complex
-#include <cstddef>  // std::size_t
-#include <cstdint>  // int32_t
+#include <algorithm>  // std::find
+#include <complex>    // std::complex
+#include <cstddef>    // std::size_t
+#include <cstdint>    // int32_t, uint64_t
+#include <utility>    // std::move
+#include <vector>     // std::vector
 
 #include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, r2c, c2r, dct, dst}
 #include "hermitian.hpp"    // qrv_hermitian_fill
@@ -100,6 +103,98 @@ void qrv_to_view_strides(const qrv_shape& shape, qrv_strides& strides) {
     if (shape[i] == 1) strides[i] = 0;
 }
 
+// Which side, if any, holds a half spectrum; the other side's layout then
+// fixes the shape.
+enum class qrv_halved { neither, output, input };
+
+// What a transform's checks depend on besides its arguments.
+struct qrv_io_rule {
+  std::size_t in_size;   // bytes per input element
+  std::size_t out_size;  // bytes per output element
+  qrv_halved halved;
+  bool same_view_ok;  // whether input and output may be the identical view
+};
+
+// A transform's arguments once every check common to the six has passed,
+// ready for ducc0's views.
+struct qrv_checked_io {
+  qrv_shape full;  // both sides' extents, or the real side's where one is halved
+  qrv_shape half;  // the complex side's extents where one is halved, else empty
+  qrv_strides in_strides;
+  qrv_strides out_strides;
+  qrv_axes axes;
+  qrv_halved halved;
+
+  const qrv_shape& in_shape() const { return halved == qrv_halved::input ? half : full; }
+  const qrv_shape& out_shape() const { return halved == qrv_halved::output ? half : full; }
+};
+
+// Leaves out of the checked arguments every axis of extent 1 that is not
+// listed, renumbering the axis list. Such an axis takes no part in the
+// transform and changes no address, but ducc0 pays for it: its iterators
+// merge axes one at a time, at a cost that grows with the square of the rank
+// for every listed axis, so a tiny array with 100000 axes would take
+// seconds. Listed axes of extent 1 stay: ducc0 applies its conventions for
+// the length, and the scale factor, along them.
+void qrv_drop_unlisted_unit_axes(qrv_checked_io& c) {
+  const std::size_t ndim = c.full.size();
+  if (std::find(c.full.begin(), c.full.end(), 1) == c.full.end()) return;
+  std::vector<bool> listed(ndim, false);
+  for (std::size_t a : c.axes) listed[a] = true;
+  std::vector<std::size_t> renumbered(ndim);
+  std::size_t k = 0;
+  for (std::size_t d = 0; d < ndim; ++d) {
+    renumbered[d] = k;
+    if (c.full[d] == 1 && !listed[d]) continue;
+    c.full[k] = c.full[d];
+    if (!c.half.empty()) c.half[k] = c.half[d];
+    c.in_strides[k] = c.in_strides[d];
+    c.out_strides[k] = c.out_strides[d];
+    ++k;
+  }
+  c.full.resize(k);
+  if (!c.half.empty()) c.half.resize(k);
+  c.in_strides.resize(k);
+  c.out_strides.resize(k);
+  for (std::size_t& a : c.axes) a = renumbered[a];
+}
+
+// The checks after the data pointers, in the order that each kind of
+// transform fixes, up to the first failure.
+qrv_checked_io qrv_check_io(const qrv_io_rule& rule, const qrv_layout* in, const void* x,
+                            const qrv_layout* out, const void* y, int32_t naxes,
+                            const int32_t* axes) {
+  qrv_checked_io c;
+  c.halved = rule.halved;
+  if (rule.halved == qrv_halved::neither) {
+    c.full = qrv_shape_from_layout(in);
+    qrv_require_shape(c.full, out, "input and output shapes differ");
+  } else {
+    // The real side fixes the full shape (2k and 2k+1 both halve to k+1),
+    // and the axis list the half shape, so both are read before the complex
+    // side.
+    const bool output_halved = rule.halved == qrv_halved::output;
+    c.full = qrv_shape_from_layout(output_halved ? in : out);
+    c.axes = qrv_axes_from_list(naxes, axes, c.full.size());
+    c.half = qrv_half_shape(c.full, c.axes);
+    qrv_require_shape(c.half, output_halved ? out : in,
+                      output_halved ? "output shape must halve the last axis"
+                                    : "input shape must be the halved output shape");
+  }
+  c.in_strides = qrv_strides_from_layout(in, c.in_shape(), rule.in_size);
+  c.out_strides = qrv_strides_from_layout(out, c.out_shape(), rule.out_size);
+  if (rule.halved == qrv_halved::neither) c.axes = qrv_axes_from_list(naxes, axes, c.full.size());
+  // Only the output must not overlap itself: an input may read one element
+  // many times.
+  qrv_check_no_self_overlap(c.out_shape(), c.out_strides);
+  qrv_check_io_overlap(x, c.in_shape(), c.in_strides, rule.in_size, y, c.out_shape(),
+                       c.out_strides, rule.out_size, rule.same_view_ok);
+  qrv_drop_unlisted_unit_axes(c);
+  qrv_to_view_strides(c.in_shape(), c.in_strides);
+  qrv_to_view_strides(c.out_shape(), c.out_strides);
+  return c;
+}
+
 template <typename T>
 cfmav<T> qrv_input_view(const void* x, const qrv_shape& shape, const qrv_strides& strides) {
   return cfmav<T>(static_cast<const T*>(x), shape, strides);
@@ -110,6 +205,43 @@ vfmav<T> qrv_output_view(void* y, const qrv_shape& shape, const qrv_strides& str
   return vfmav<T>(static_cast<T*>(y), shape, strides);
 }
 
+// A Fourier transform's checked arguments with its two views.
+template <typename In, typename Out>
+struct qrv_fourier_io {
+  qrv_checked_io args;
+  cfmav<In> in;
+  vfmav<Out> out;
+};
+
+// Every check of a Fourier transform, then its views, input first. The views
+// are built before the lock, so the lock covers ducc0's work alone and other
+// callers never wait for these allocations; a view that cannot be built (out
+// of memory) fails like a rejected argument, with the lock never taken.
+template <typename In, typename Out>
+qrv_fourier_io<In, Out> qrv_prepare_fourier(qrv_halved halved, bool same_view_ok,
+                                            const qrv_layout* in, const void* x,
+                                            const qrv_layout* out, void* y, int32_t naxes,
+                                            const int32_t* axes) {
+  qrv_require_data(x, y);
+  qrv_checked_io c = qrv_check_io({sizeof(In), sizeof(Out), halved, same_view_ok}, in, x, out,
+                                  y, naxes, axes);
+  cfmav<In> in_view = qrv_input_view<In>(x, c.in_shape(), c.in_strides);
+  vfmav<Out> out_view = qrv_output_view<Out>(y, c.out_shape(), c.out_strides);
+  return {std::move(c), std::move(in_view), std::move(out_view)};
+}
+
+// ducc0's work under the transform lock, given ducc0's thread count; the
+// message is cleared before the lock is released.
+template <typename Work>
+void qrv_under_lock(int32_t nthreads, Work&& work) {
+  const qrv_pool_bracket bracket(nthreads);
+  work(qrv_ducc0_threads(nthreads));
+  qrv_clear_message();
+}
+
+constexpr bool qrv_same_view_ok = true;
+constexpr bool qrv_no_overlap = false;
+
 // DCT and DST share every step but the DCT-I length rule and the ducc0 call.
 template <bool cosine>
 int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
@@ -119,31 +251,25 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
     qrv_require_data(x, y);
     if (type < 1 || type > 4)
       qrv_throw(QRV_STATUS_INVALID, "transform type must be 1, 2, 3 or 4");
-    const qrv_shape shape = qrv_shape_from_layout(in);
-    qrv_require_shape(shape, out, "input and output shapes differ");
-    qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_real_size);
-    qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_real_size);
-    const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, shape.size());
-    qrv_check_no_self_overlap(shape, out_strides);
-    qrv_check_io_overlap(x, shape, in_strides, qrv_real_size, y, shape, out_strides,
-                         qrv_real_size, true);
+    const qrv_checked_io c =
+        qrv_check_io({qrv_real_size, qrv_real_size, qrv_halved::neither, qrv_same_view_ok}, in,
+                     x, out, y, naxes, axes);
     if (cosine && type == 1)
-      for (std::size_t a : axis_list)
-        if (shape[a] < 2) qrv_throw(QRV_STATUS_SHAPE, "DCT-I needs lengths of at least 2");
+      for (std::size_t a : c.axes)
+        if (c.full[a] < 2) qrv_throw(QRV_STATUS_SHAPE, "DCT-I needs lengths of at least 2");
 
-    // Here the views are built under the lock.
-    const qrv_pool_bracket bracket(nthreads);
-    qrv_to_view_strides(shape, in_strides);
-    qrv_to_view_strides(shape, out_strides);
-    const vfmav<double> out_view = qrv_output_view<double>(y, shape, out_strides);
-    const cfmav<double> in_view = qrv_input_view<double>(x, shape, in_strides);
-    if (cosine)
-      ducc0::detail_fft::dct<double>(in_view, out_view, axis_list, type, fct, ortho != 0,
-                                     qrv_ducc0_threads(nthreads));
-    else
-      ducc0::detail_fft::dst<double>(in_view, out_view, axis_list, type, fct, ortho != 0,
-                                     qrv_ducc0_threads(nthreads));
-    qrv_clear_message();
+    // Unlike the Fourier transforms, DCT and DST take the lock before they
+    // build their views: a view that cannot be built (out of memory) then
+    // fails inside the bracket, which releases the lock before the handler
+    // reports status 4. Every check still runs before the lock.
+    qrv_under_lock(nthreads, [&](std::size_t w) {
+      const vfmav<double> out_view = qrv_output_view<double>(y, c.full, c.out_strides);
+      const cfmav<double> in_view = qrv_input_view<double>(x, c.full, c.in_strides);
+      if (cosine)
+        ducc0::detail_fft::dct<double>(in_view, out_view, c.axes, type, fct, ortho != 0, w);
+      else
+        ducc0::detail_fft::dst<double>(in_view, out_view, c.axes, type, fct, ortho != 0, w);
+    });
   });
 }
 
@@ -153,24 +279,11 @@ extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout
                            void* y, int32_t naxes, const int32_t* axes, int32_t forward,
                            double fct, int32_t nthreads) {
   return qrv_run_transform([&] {
-    qrv_require_data(x, y);
-    const qrv_shape shape = qrv_shape_from_layout(in);
-    qrv_require_shape(shape, out, "input and output shapes differ");
-    qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_cplx_size);
-    qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_cplx_size);
-    const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, shape.size());
-    qrv_check_no_self_overlap(shape, out_strides);
-    qrv_check_io_overlap(x, shape, in_strides, qrv_cplx_size, y, shape, out_strides,
-                         qrv_cplx_size, true);
-    qrv_to_view_strides(shape, in_strides);
-    qrv_to_view_strides(shape, out_strides);
-    const cfmav<qrv_cplx> in_view = qrv_input_view<qrv_cplx>(x, shape, in_strides);
-    const vfmav<qrv_cplx> out_view = qrv_output_view<qrv_cplx>(y, shape, out_strides);
-
-    const qrv_pool_bracket bracket(nthreads);
-    ducc0::detail_fft::c2c<double>(in_view, out_view, axis_list, forward != 0, fct,
-                                   qrv_ducc0_threads(nthreads));
-    qrv_clear_message();
+    const auto io = qrv_prepare_fourier<qrv_cplx, qrv_cplx>(qrv_halved::neither, qrv_same_view_ok,
+                                                            in, x, out, y, naxes, axes);
+    qrv_under_lock(nthreads, [&](std::size_t w) {
+      ducc0::detail_fft::c2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
+    });
   });
 }
 
@@ -178,27 +291,11 @@ extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout
                            void* y, int32_t naxes, const int32_t* axes, int32_t forward,
                            double fct, int32_t nthreads) {
   return qrv_run_transform([&] {
-    qrv_require_data(x, y);
-    // The axis list decides the half shape, so it is checked before the
-    // complex side is read.
-    const qrv_shape full = qrv_shape_from_layout(in);
-    const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, full.size());
-    const qrv_shape half = qrv_half_shape(full, axis_list);
-    qrv_require_shape(half, out, "output shape must halve the last axis");
-    qrv_strides in_strides = qrv_strides_from_layout(in, full, qrv_real_size);
-    qrv_strides out_strides = qrv_strides_from_layout(out, half, qrv_cplx_size);
-    qrv_check_no_self_overlap(half, out_strides);
-    qrv_check_io_overlap(x, full, in_strides, qrv_real_size, y, half, out_strides,
-                         qrv_cplx_size, false);
-    qrv_to_view_strides(full, in_strides);
-    qrv_to_view_strides(half, out_strides);
-    const cfmav<double> in_view = qrv_input_view<double>(x, full, in_strides);
-    const vfmav<qrv_cplx> out_view = qrv_output_view<qrv_cplx>(y, half, out_strides);
-
-    const qrv_pool_bracket bracket(nthreads);
-    ducc0::detail_fft::r2c<double>(in_view, out_view, axis_list, forward != 0, fct,
-                                   qrv_ducc0_threads(nthreads));
-    qrv_clear_message();
+    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::output, qrv_no_overlap, in,
+                                                          x, out, y, naxes, axes);
+    qrv_under_lock(nthreads, [&](std::size_t w) {
+      ducc0::detail_fft::r2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
+    });
   });
 }
 
@@ -206,28 +303,12 @@ extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout
                            void* y, int32_t naxes, const int32_t* axes, int32_t forward,
                            double fct, int32_t nthreads) {
   return qrv_run_transform([&] {
-    qrv_require_data(x, y);
-    // The real output decides the full shape (2k and 2k+1 both halve to k+1),
-    // so it is read first.
-    const qrv_shape full = qrv_shape_from_layout(out);
-    const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, full.size());
-    const qrv_shape half = qrv_half_shape(full, axis_list);
-    qrv_require_shape(half, in, "input shape must be the halved output shape");
-    qrv_strides in_strides = qrv_strides_from_layout(in, half, qrv_cplx_size);
-    qrv_strides out_strides = qrv_strides_from_layout(out, full, qrv_real_size);
-    qrv_check_no_self_overlap(full, out_strides);
-    qrv_check_io_overlap(x, half, in_strides, qrv_cplx_size, y, full, out_strides,
-                         qrv_real_size, false);
-    qrv_to_view_strides(half, in_strides);
-    qrv_to_view_strides(full, out_strides);
-    const cfmav<qrv_cplx> in_view = qrv_input_view<qrv_cplx>(x, half, in_strides);
-    const vfmav<double> out_view = qrv_output_view<double>(y, full, out_strides);
-
-    const qrv_pool_bracket bracket(nthreads);
-    // The overload with a read-only input: c2r_mut could overwrite it.
-    ducc0::detail_fft::c2r<double>(in_view, out_view, axis_list, forward != 0, fct,
-                                   qrv_ducc0_threads(nthreads));
-    qrv_clear_message();
+    const auto io = qrv_prepare_fourier<qrv_cplx, double>(qrv_halved::input, qrv_no_overlap, in,
+                                                          x, out, y, naxes, axes);
+    qrv_under_lock(nthreads, [&](std::size_t w) {
+      // The overload with a read-only input: c2r_mut could overwrite it.
+      ducc0::detail_fft::c2r<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
+    });
   });
 }
 
@@ -235,31 +316,19 @@ extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_l
                                 void* y, int32_t naxes, const int32_t* axes,
                                 int32_t forward, double fct, int32_t nthreads) {
   return qrv_run_transform([&] {
-    qrv_require_data(x, y);
-    const qrv_shape shape = qrv_shape_from_layout(in);
-    qrv_require_shape(shape, out, "input and output shapes differ");
-    qrv_strides in_strides = qrv_strides_from_layout(in, shape, qrv_real_size);
-    qrv_strides out_strides = qrv_strides_from_layout(out, shape, qrv_cplx_size);
-    const qrv_axes axis_list = qrv_axes_from_list(naxes, axes, shape.size());
-    // The whole output is written, so the whole output is checked.
-    qrv_check_no_self_overlap(shape, out_strides);
-    qrv_check_io_overlap(x, shape, in_strides, qrv_real_size, y, shape, out_strides,
-                         qrv_cplx_size, false);
-    qrv_to_view_strides(shape, in_strides);
-    // The halved axis keeps an extent above 1 in the half view whenever it
-    // has one in the full view, so the same view strides serve both.
-    qrv_to_view_strides(shape, out_strides);
-    const cfmav<double> in_view = qrv_input_view<double>(x, shape, in_strides);
-    const vfmav<qrv_cplx> full_view = qrv_output_view<qrv_cplx>(y, shape, out_strides);
-    // The leading part of the output, indices 0..n/2 along the halved axis.
-    const vfmav<qrv_cplx> half_view =
-        qrv_output_view<qrv_cplx>(y, qrv_half_shape(shape, axis_list), out_strides);
-
-    const qrv_pool_bracket bracket(nthreads);
-    const std::size_t w = qrv_ducc0_threads(nthreads);
-    ducc0::detail_fft::r2c<double>(in_view, half_view, axis_list, forward != 0, fct, w);
-    qrv_hermitian_fill(full_view, axis_list, w);
-    qrv_clear_message();
+    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::neither, qrv_no_overlap,
+                                                          in, x, out, y, naxes, axes);
+    // ducc0 writes the leading part of the output, indices 0..n/2 along the
+    // halved axis, and the fill the rest; the checks covered the whole
+    // output. The halved axis keeps an extent above 1 in the half view
+    // whenever it has one in the full view, so the same view strides serve
+    // both.
+    const vfmav<qrv_cplx> half_view = qrv_output_view<qrv_cplx>(
+        y, qrv_half_shape(io.args.full, io.args.axes), io.args.out_strides);
+    qrv_under_lock(nthreads, [&](std::size_t w) {
+      ducc0::detail_fft::r2c<double>(io.in, half_view, io.args.axes, forward != 0, fct, w);
+      qrv_hermitian_fill(io.out, io.args.axes, w);
+    });
   });
 }
 

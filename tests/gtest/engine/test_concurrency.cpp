@@ -3,11 +3,14 @@
 // failure, also after a failure inside ducc0's own work.
 #include <gtest/gtest.h>
 
+#include <algorithm>   // std::fill, std::min
 #include <atomic>      // std::atomic
 #include <chrono>      // std::chrono
+#include <cmath>       // std::isnan
 #include <cstdlib>     // std::abort
 #include <functional>  // std::function
 #include <future>      // std::async, std::future
+#include <limits>      // std::numeric_limits
 #include <new>         // std::bad_alloc
 #include <stdexcept>   // std::runtime_error
 #include <string>      // std::string
@@ -112,35 +115,44 @@ TEST(Concurrency, TransformsWaitForTheLockButValidateWithoutIt) {
   EXPECT_EQ(y[0], cplx(16, 0));
 }
 
-// A pool that ducc0 finds through the calling thread's active pool and that
-// fails as soon as ducc0 asks it for threads.
+// A pool that ducc0 finds through the calling thread's active pool: it
+// grants up to two threads and fails as soon as ducc0 hands it a job for the
+// second one, so work that ducc0 keeps on the calling thread still runs.
 class failing_pool : public ducc0::detail_threading::thread_pool {
  public:
   explicit failing_pool(bool out_of_memory) : oom_(out_of_memory) {}
-  size_t nthreads() const override { return 1; }
-  size_t adjust_nthreads(size_t) const override { fail(); }
-  void submit(std::function<void()>) override { fail(); }
-
- private:
-  [[noreturn]] void fail() const {
+  size_t nthreads() const override { return 2; }
+  size_t adjust_nthreads(size_t n) const override { return std::min<size_t>(n, 2); }
+  void submit(std::function<void()>) override {
     if (oom_) throw std::bad_alloc();
     throw std::runtime_error("provoked failure in ducc0's parallel loop");
   }
+
+ private:
   bool oom_;
 };
 
 TEST(Concurrency, FailureInsideDucc0LeavesTheLockFree) {
-  // Above 32768 elements ducc0 asks the pool for threads; the fill of the
-  // full spectrum asks it at any size when there are several dimensions.
+  // Above 32768 elements ducc0 shares out the transforms of these arrays.
   const shape_v big{64, 64, 16};
   const shape_v small{4, 6};
-  const layout_holder lb(big), ls(small), ls_half({4, 4});
+  const layout_holder lb(big), ls(small);
   const axes_v axes{0, 1};
   std::vector<cplx> xc(count(big)), yc(count(big));
   std::vector<double> xr(count(big)), yr(count(big));
   const shape_v big_half{64, 33, 16};
   const layout_holder lbh(big_half);
   std::vector<cplx> half(count(big_half));
+  // Two long lines, transformed along their length: ducc0's real transform
+  // gives each line to one thread and so stays on the calling thread, while
+  // the fill, with 32768 elements or more to write above n/2, shares out its
+  // loop. The full spectrum thus fails inside the fill, after ducc0 has
+  // written the half spectrum.
+  const shape_v lines{2, 40000};
+  const int32_t along = 1;
+  const layout_holder ll(lines);
+  const std::vector<double> xl = random_values<double>(count(lines), 97);
+  std::vector<cplx> spectrum(count(lines));
   for (bool oom : {false, true}) {
     SCOPED_TRACE(oom ? "out of memory" : "runtime error");
     const int32_t status = oom ? 4 : 6;
@@ -153,7 +165,7 @@ TEST(Concurrency, FailureInsideDucc0LeavesTheLockFree) {
         {"c2c", [&] { return qrv_c2c(lb.get(), xc.data(), lb.get(), yc.data(), 2, axes.data(), 1, 1, 2); }},
         {"r2c", [&] { return qrv_r2c(lb.get(), xr.data(), lbh.get(), half.data(), 2, axes.data(), 1, 1, 2); }},
         {"c2r", [&] { return qrv_c2r(lbh.get(), half.data(), lb.get(), yr.data(), 2, axes.data(), 0, 1, 2); }},
-        {"c2c_real fill", [&] { return qrv_c2c_real(ls.get(), xr.data(), ls.get(), yc.data(), 2, axes.data(), 1, 1, 2); }},
+        {"c2c_real fill", [&] { return qrv_c2c_real(ll.get(), xl.data(), ll.get(), spectrum.data(), 1, &along, 1, 1, 2); }},
         {"dct", [&] { return qrv_dct(lb.get(), xr.data(), lb.get(), yr.data(), 2, axes.data(), 2, 1, 0, 2); }},
         {"dst", [&] { return qrv_dst(lb.get(), xr.data(), lb.get(), yr.data(), 2, axes.data(), 1, 1, 1, 2); }},
     };
@@ -171,6 +183,15 @@ TEST(Concurrency, FailureInsideDucc0LeavesTheLockFree) {
       EXPECT_EQ(qrv_c2c(ls.get(), xc.data(), ls.get(), yc.data(), 2, axes.data(), 1, 1, 2), 0);
       EXPECT_STREQ(qrv_message(), "");
     }
+    // The half spectrum stands: the failure came after ducc0's real transform.
+    const double unset = std::numeric_limits<double>::quiet_NaN();
+    std::fill(spectrum.begin(), spectrum.end(), cplx(unset, unset));
+    {
+      ducc0::detail_threading::ScopedUseThreadPool use(pool);
+      ASSERT_EQ(attempts[3].call(), status);
+    }
+    EXPECT_FALSE(std::isnan(spectrum[2].real()));              // (0, 1)
+    EXPECT_FALSE(std::isnan(spectrum[2 * 20000 + 1].real()));  // (1, n/2)
   }
 }
 

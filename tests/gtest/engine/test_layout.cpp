@@ -2,9 +2,13 @@
 // found, the overflow bounds at their exact boundaries, self-overlap and the
 // input/output overlap rule.
 #include <gtest/gtest.h>
+#include <sys/resource.h>  // setrlimit, RLIMIT_AS
+#include <sys/wait.h>      // waitpid, WIFEXITED, WEXITSTATUS
+#include <unistd.h>        // fork, _exit, sysconf
 
-#include <cstdint>  // uint64_t, int64_t, INT64_MAX
+#include <cstdint>  // uint64_t, int64_t, INT64_MAX, INT32_MAX
 #include <cstring>  // std::strcmp
+#include <fstream>  // std::ifstream
 #include <string>   // std::string
 #include <vector>   // std::vector
 
@@ -178,6 +182,45 @@ TEST(AxesFromList, OrderOfFaults) {
   }
   const int32_t list[] = {2, 0};
   EXPECT_EQ(qrv_axes_from_list(2, list, 3), (qrv_axes{2, 0}));
+}
+
+// Runs `f` in a child process whose address space may grow by at most
+// `headroom` bytes, and returns what `f` returned: -1 when the child did not
+// exit by itself, -2 when no limit could be set, -3 when `f` threw (the
+// exception must not reach the test framework's copy in the child).
+int run_with_address_space_limit(uint64_t headroom, int (*f)()) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    uint64_t pages = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    const rlim_t limit = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) + headroom;
+    const rlimit rl{limit, limit};
+    if (pages == 0 || setrlimit(RLIMIT_AS, &rl) != 0) _exit(254);
+    int result = 253;
+    try {
+      result = f();
+    } catch (...) {
+    }
+    _exit(result);
+  }
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  const int code = WEXITSTATUS(status);
+  return code == 254 ? -2 : code == 253 ? -3 : code;
+}
+
+TEST(AxesFromList, HugeCountFailsAtTheFirstRepeatWithoutMemoryForTheCount) {
+  // The repeat is found at the second entry, so an array of two is all the
+  // check may read, whatever naxes claims.
+  static const int32_t list[] = {0, 0};
+  expect_outcome(run([] { qrv_axes_from_list(INT32_MAX, list, 3); }), 1, "duplicate axis");
+  // Room for INT32_MAX axis numbers would be 16 GiB; the answer must not
+  // depend on getting it.
+  const int result = run_with_address_space_limit(uint64_t(1) << 30, [] {
+    const outcome o = run([] { qrv_axes_from_list(INT32_MAX, list, 3); });
+    return o.code == 1 && o.message == "duplicate axis" ? 0 : 1;
+  });
+  EXPECT_EQ(result, 0);
 }
 
 TEST(NoSelfOverlap, AcceptsOnlyDistinctElementLayouts) {

@@ -3,13 +3,18 @@
 // layouts, scale factors, orthonormalisation, and several workers.
 #include <gtest/gtest.h>
 
-#include <cmath>    // std::isnan, std::sqrt, std::signbit
-#include <cstdint>  // int32_t
-#include <cstring>  // std::memcmp
-#include <limits>   // std::numeric_limits
-#include <vector>   // std::vector
+#include <algorithm>   // std::copy, std::fill
+#include <cmath>       // std::isnan, std::sqrt, std::signbit
+#include <cstdint>     // int32_t
+#include <cstring>     // std::memcmp
+#include <functional>  // std::function
+#include <limits>      // std::numeric_limits
+#include <numeric>     // std::iota
+#include <vector>      // std::vector
 
 #include "engine_test_support.hpp"
+#include "hermitian.hpp"  // qrv_hermitian_fill
+#include "layout.hpp"     // qrv_shape, qrv_strides, qrv_axes
 #include "qrv_core.hpp"
 #include "qrv_engine.hpp"
 
@@ -393,6 +398,105 @@ TEST_P(HermitianFill, KeepsTheFirstOfEachMirroredPairBitForBit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, HermitianFill, testing::ValuesIn(fill_cases));
+
+// The fill at a rank whose walk, one level per axis, would overflow the
+// stack: 100000 listed axes, all but two of extent 1, give the fill of the
+// array without them, bit for bit.
+TEST(HermitianFill, RankOfAHundredThousandListedAxes) {
+  const shape_v flat{4, 3};
+  const axes_v flat_axes{0, 1};
+  shape_v deep(100000, 1);
+  deep.front() = 4;
+  deep.back() = 3;
+  const layout_holder in(flat), hl(halve(flat, flat_axes));
+  const auto x = random_values<double>(count(flat), 68);
+  std::vector<cplx> h(count(halve(flat, flat_axes)));
+  ASSERT_EQ(qrv_r2c(in.get(), x.data(), hl.get(), h.data(), 2, flat_axes.data(), 1, 1.0, 1), 0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<cplx> y(count(flat));
+  const stride_v st = column_major(deep);
+  const ducc0::detail_mav::vfmav<cplx> full(y.data(), qrv_shape(deep.begin(), deep.end()),
+                                            qrv_strides(st.begin(), st.end()));
+  qrv_axes all(deep.size());
+  std::iota(all.begin(), all.end(), std::size_t(0));
+  for (std::size_t w : {1, 3}) {
+    // Column-major, the half spectrum is the leading part of the full one.
+    std::fill(y.begin(), y.end(), cplx(nan, nan));
+    std::copy(h.begin(), h.end(), y.begin());
+    qrv_hermitian_fill(full, all, w);
+    EXPECT_EQ(std::memcmp(y.data(), expected_fill(h, flat, flat_axes).data(),
+                          y.size() * sizeof(cplx)),
+              0);
+  }
+}
+
+// Many axes of extent 1 change nothing: with 100000 of them, each transform
+// gives, bit for bit, its result for the array without the unlisted ones,
+// and answers at once.
+TEST(DeepRank, UnlistedAxesOfExtentOneChangeNoResult) {
+  shape_v deep(100000, 1);
+  deep[3] = 4;
+  deep[70000] = 3;
+  deep.back() = 2;
+  const shape_v flat{4, 1, 3, 2};  // deep without its unlisted axes of extent 1
+  const axes_v deep_axes{12, 70000, 3}, flat_axes{1, 2, 0};
+  const axes_v deep_long{70000, 3}, flat_long{2, 0};  // DCT-I: no listed extent 1
+  struct side {
+    layout_holder full, half;
+    const axes_v& axes;
+    const axes_v& long_axes;
+  };
+  const side sides[] = {{{deep}, {halve(deep, deep_axes)}, deep_axes, deep_long},
+                        {{flat}, {halve(flat, flat_axes)}, flat_axes, flat_long}};
+  const std::size_t n = count(flat), nh = count(halve(flat, flat_axes));
+  const auto xc = random_values<cplx>(n, 95);
+  const auto xr = random_values<double>(n, 96);
+  // Each call writes complex (`c`) or real (`r`) output.
+  struct call {
+    const char* name;
+    std::function<int32_t(const side&, cplx* c, double* r)> run;
+  } calls[] = {
+      {"c2c", [&](const side& s, cplx* c, double*) {
+         return qrv_c2c(s.full.get(), xc.data(), s.full.get(), c, 3, s.axes.data(), 1, 0.5, 2);
+       }},
+      {"r2c", [&](const side& s, cplx* c, double*) {
+         return qrv_r2c(s.full.get(), xr.data(), s.half.get(), c, 3, s.axes.data(), 0, 1.5, 1);
+       }},
+      {"c2r", [&](const side& s, cplx*, double* r) {
+         return qrv_c2r(s.half.get(), xc.data(), s.full.get(), r, 3, s.axes.data(), 1, 0.5, 2);
+       }},
+      {"c2c_real", [&](const side& s, cplx* c, double*) {
+         return qrv_c2c_real(s.full.get(), xr.data(), s.full.get(), c, 3, s.axes.data(), 1, 0.5,
+                             2);
+       }},
+      {"dct-2", [&](const side& s, cplx*, double* r) {
+         return qrv_dct(s.full.get(), xr.data(), s.full.get(), r, 3, s.axes.data(), 2, 0.5, 1, 2);
+       }},
+      {"dct-1", [&](const side& s, cplx*, double* r) {
+         return qrv_dct(s.full.get(), xr.data(), s.full.get(), r, 2, s.long_axes.data(), 1, 1.0,
+                        0, 1);
+       }},
+      {"dst-3", [&](const side& s, cplx*, double* r) {
+         return qrv_dst(s.full.get(), xr.data(), s.full.get(), r, 3, s.axes.data(), 3, 2.0, 0, 2);
+       }},
+  };
+  ASSERT_GE(xc.size(), nh);
+  for (const auto& c : calls) {
+    SCOPED_TRACE(c.name);
+    std::vector<cplx> yc[2] = {std::vector<cplx>(n), std::vector<cplx>(n)};
+    std::vector<double> yr[2] = {std::vector<double>(n), std::vector<double>(n)};
+    for (int i = 0; i < 2; ++i)
+      ASSERT_EQ(c.run(sides[i], yc[i].data(), yr[i].data()), 0) << qrv_message();
+    EXPECT_EQ(std::memcmp(yc[0].data(), yc[1].data(), n * sizeof(cplx)), 0);
+    EXPECT_EQ(std::memcmp(yr[0].data(), yr[1].data(), n * sizeof(double)), 0);
+  }
+  // The DCT-I length rule sees the listed axis of extent 1 at its own number.
+  double y[24];
+  EXPECT_EQ(qrv_dct(sides[0].full.get(), xr.data(), sides[0].full.get(), y, 3, deep_axes.data(),
+                    1, 1.0, 0, 1),
+            2);
+  EXPECT_STREQ(qrv_message(), "DCT-I needs lengths of at least 2");
+}
 
 struct r2r_case {
   shape_v shape;
