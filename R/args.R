@@ -48,7 +48,7 @@ qrv_workers_or_null <- function(workers) {
 }
 
 qrv_resolve_workers <- function(r) {
-  if (r == 0L) r <- qrv_state$workers
+  if (r == 0L) r <- qrv_state$qrv_default_workers
   if (r == 1L) return(1L)
   hw <- qrv_hardware_threads()
   if (r < 0L) r <- max(r + hw + 1L, 1L)
@@ -72,12 +72,23 @@ qrv_hardware_threads <- function() {
   hw
 }
 
-# The 1-based axes and the output lengths of an ordinary call on an array
-# of extents d: all axes, one axis, or all of them in order, with lengths
-# that R's dim holds; NULL for anything else, which the checked road then
-# judges. Primitive tests only, as it runs before every array transform.
-qrv_plain_shape <- function(d, axes, n) {
-  nd <- length(d)
+# ---- ordinary calls ----
+# The transforms' own bodies take a plain vector with at most one argument
+# besides it; their second roads (qrv_fourier_plain, qrv_c2r_plain,
+# qrv_r2r_plain) take every other call whose arguments all have ordinary
+# values, and this gives them the layout of such a call.
+
+# The layout of an ordinary call on x: a vector along its one axis, or an
+# array of at most 64 dimensions along all its axes, one of them, or all of
+# them in order, with output lengths that R's dim holds. Returns the extents
+# (doubles), the 0-based axes, the output lengths and the dim of the result
+# (NULL for a vector), or NULL for anything else. `half`: the last listed
+# axis of the result is halved; `last`: the output length of the last listed
+# axis, when only that one is given (the real length of fft_c2r).
+qrv_plain_shape <- function(x, axes, n, half, last = NULL) {
+  d <- dim(x)
+  nd <- if (is.null(d)) 1L else length(d)
+  if (nd > 64L) return(NULL)
   ax <- if (is.null(axes)) {
     seq_len(nd)
   } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
@@ -88,10 +99,23 @@ qrv_plain_shape <- function(d, axes, n) {
     seq_len(nd)
   }
   if (is.null(ax)) return(NULL)
-  if (is.null(n)) return(list(ax, as.double(d[ax])))
-  if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
-      all(n >= 0 & n <= 2147483647 & n == trunc(n)))
-    list(ax, as.double(n))
+  dims <- if (is.null(d)) length(x) + 0 else as.double(d)
+  if (is.null(n)) {
+    len <- dims[ax]
+    if (!is.null(last)) len[length(ax)] <- last
+  } else if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
+             all(n >= 0 & n <= 2147483647 & n == trunc(n))) {
+    len <- as.double(n)
+  } else {
+    return(NULL)
+  }
+  dy <- NULL
+  if (!is.null(d)) {
+    dy <- d
+    dy[ax] <- len
+    if (half) dy[ax[length(ax)]] <- len[length(ax)] %/% 2 + 1
+  }
+  list(dims = dims, axes = ax - 1L, n = len, dy = dy)
 }
 
 # Extents of x (dim(x), or its length), the 1-based axes to transform

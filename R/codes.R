@@ -20,6 +20,9 @@ qrv_sine <- 1L
 # Settings kept between calls: the default worker count that
 # qorva_set_workers() stored (also given to the native function table), and
 # the hardware thread count, read from the library once when first needed.
-qrv_state <- new.env(parent = emptyenv())
-qrv_state$workers <- 1L
+# The transforms are made in frames below this environment, so they read
+# the default as a plain variable; `qrv_state$...` would cost several times
+# as much on every call.
+qrv_state <- new.env(parent = topenv())
+qrv_state$qrv_default_workers <- 1L
 qrv_state$hardware <- NULL

@@ -1,127 +1,160 @@
 # Multi-dimensional Fourier transforms of R arrays.
 #
-# A small transform costs less than the R code around it, so every function
-# recognises the ordinary call shapes in its own body with primitive tests
-# only (a closure call, even of a helper of ours, costs as much as several
-# of them) and makes its one .Call. Anything else, including every invalid
-# argument, takes the checked road of args.R, which reports what is wrong;
-# the native routine validates what it is given in any case.
+# A small transform costs less than the R code around it, so each function
+# takes three roads. Its own body recognises a plain vector (no attributes)
+# with at most one argument besides it, tests that argument with a few
+# primitives and makes its .Call: the body is kept short, since R prepares a
+# cache for every symbol of a function's byte code on each call. Everything
+# else goes to a second road (qrv_fourier_plain, qrv_c2r_plain: ordinary
+# values of every argument, arrays, names and dimnames), and whatever that
+# does not recognise, every invalid argument included, to the checked road,
+# which says what is wrong. The native routine validates what it is given
+# in any case.
 
 # fft_c2c, fft_full and fft_r2c differ only in their kind, in the types of x
 # they take and in halving the last axis, so they share one body: `kind`,
-# `complex_ok`, `half` and `what` come from the frame that made each one.
+# `complex_ok` and `what` come from the frame that made each one.
 qrv_fourier_function <- function(kind, complex_ok, what) {
-  half <- kind == qrv_kind_r2c
   function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
-    # x alone: only its type and the stored default need a look.
-    if (nargs() == 1L && ((complex_ok && is.complex(x)) || is.double(x)) &&
-        qrv_state$workers == 1L) {
-      d <- dim(x)
-      if (is.null(d)) {
-        m <- length(x) + 0  # a double, cheaper than as.double()
-        y <- .Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L)
-        if (!half && !is.null(names(x))) names(y) <- names(x)
-        return(y)
-      }
-      if (!half && length(d) <= 64L && is.null(dimnames(x))) {
-        dims <- as.double(d)
-        y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
-        dim(y) <- d
-        return(y)
-      }
-    }
-    d <- dim(x)
-    # The stored default was checked when it was stored.
-    if (is.null(workers)) {
-      w <- qrv_state$workers
-      if (w != 1L) w <- qrv_workers_or_null(w)
-    } else {
-      w <- workers
-      if (!(is.numeric(w) && length(w) == 1L && !is.na(w) && w == 1)) w <- qrv_workers_or_null(w)
-    }
-    if ((is.double(x) || (complex_ok && is.complex(x))) && !is.null(w) &&
-        is.logical(inverse) && length(inverse) == 1L && !is.na(inverse) &&
-        is.character(norm) && length(norm) == 1L &&
-        !is.null(code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho,
-                                n = qrv_norm_n))) {
-      if (is.null(d)) {
-        if ((is.null(axes) || (is.numeric(axes) && length(axes) == 1L && !is.na(axes) &&
-                               axes == 1)) &&
-            (is.null(n) || (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 &&
-                            n <= 2147483647 && n == trunc(n)))) {
+    if (nargs() == 1L) {
+      if (qrv_default_workers == 1L) {
+        if (is.null(attributes(x)) && ((complex_ok && is.complex(x)) || is.double(x))) {
           m <- length(x) + 0  # a double, cheaper than as.double()
-          len <- if (is.null(n)) m else n + 0
-          y <- .Call(qrv_fft_call, x, kind, m, 0L, len, !inverse, code, w)
-          if (!half && !is.null(names(x)) && len == m) names(y) <- names(x)
+          return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+        }
+        # A complex array alone: all axes, as stats::fft.
+        d <- dim(x)
+        if (complex_ok && is.complex(x) && length(d) <= 64L && !is.null(d) &&
+            is.null(dimnames(x)) && !is.object(x)) {
+          dims <- as.double(d)
+          y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
+          dim(y) <- d
           return(y)
         }
-      } else if (length(d) <= 64L) {
-        s <- qrv_plain_shape(d, axes, n)
-        if (!is.null(s)) {
-          ax <- s[[1L]]
-          len <- s[[2L]]
-          dims <- as.double(d)
-          y <- .Call(qrv_fft_call, x, kind, dims, ax - 1L, len, !inverse, code, w)
-          d[ax] <- len
-          if (half) d[ax[length(ax)]] <- len[length(ax)] %/% 2 + 1
-          if (is.null(dimnames(x))) {
-            dim(y) <- d
-            return(y)
-          }
-          return(qrv_finish(y, x, dims, ax - 1L, len, d, half))
-        }
+      }
+    } else if (nargs() == 2L && is.null(attributes(x)) && qrv_default_workers == 1L &&
+               ((complex_ok && is.complex(x)) || is.double(x))) {
+      m <- length(x) + 0
+      if (!missing(inverse)) {
+        if (is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))
+          return(.Call(qrv_fft_call, x, kind, m, 0L, m, !inverse, qrv_norm_none, 1L))
+      } else if (!missing(n)) {
+        if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+            n == trunc(n))
+          return(.Call(qrv_fft_call, x, kind, m, 0L, n + 0, TRUE, qrv_norm_none, 1L))
+      } else if (!missing(norm)) {
+        code <- if (is.character(norm) && length(norm) == 1L)
+          switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+        if (!is.null(code)) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, code, 1L))
+      } else if (!missing(axes)) {
+        if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)
+          return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+      } else if (is.null(workers) ||
+                 (is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+                  workers == 1)) {
+        return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
       }
     }
-    qrv_fourier(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
+    qrv_fourier_plain(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
   }
 }
+# Its frames, and so the transforms it makes, see the stored default.
+environment(qrv_fourier_function) <- qrv_state
 
 fft_c2c <- qrv_fourier_function(qrv_kind_c2c, TRUE, "a complex transform")
 fft_full <- qrv_fourier_function(qrv_kind_c2c, FALSE, "the full spectrum of a real input")
 fft_r2c <- qrv_fourier_function(qrv_kind_r2c, FALSE, "a real-to-complex transform")
 
 fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
-  # The stored default was checked when it was stored.
-  if (is.null(workers)) {
-    w <- qrv_state$workers
-    if (w != 1L) w <- qrv_workers_or_null(w)
-  } else {
-    w <- workers
-    if (!(is.numeric(w) && length(w) == 1L && !is.na(w) && w == 1)) w <- qrv_workers_or_null(w)
-  }
-  # A half spectrum of a vector, or of an array along all its axes or one,
-  # with one real output length.
-  if (is.complex(x) && !is.null(w) && !missing(n) &&
+  # fft_c2r(h, n) of a plain vector: only n needs a look.
+  if (nargs() == 2L && is.complex(x) && is.null(attributes(x)) && qrv_default_workers == 1L &&
       is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-      n == trunc(n) &&
-      is.logical(inverse) && length(inverse) == 1L && !is.na(inverse) &&
-      is.character(norm) && length(norm) == 1L &&
-      !is.null(code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho,
-                              n = qrv_norm_n))) {
+      n == trunc(n))
+    return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, FALSE, qrv_norm_none,
+                 1L))
+  qrv_c2r_plain(x, n, axes, inverse, norm, workers, sys.call())
+}
+environment(fft_c2r) <- qrv_state
+
+# The other ordinary calls: every argument an ordinary value, x a vector or
+# an array along all its axes or one (qrv_plain_shape). The tests are
+# inline, as a call of a helper costs as much as several of them.
+qrv_fourier_plain <- function(x, kind, complex_ok, what, axes, n, inverse, norm, workers, call) {
+  repeat {
+    if (!(is.double(x) || (complex_ok && is.complex(x))) || is.object(x) ||
+        !(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
+    code <- if (is.character(norm) && length(norm) == 1L)
+      switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+    if (is.null(code)) break
+    if (is.null(workers)) {
+      if (qrv_state$qrv_default_workers != 1L) break
+    } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+                 workers == 1)) {
+      break
+    }
+    half <- kind == qrv_kind_r2c
     d <- dim(x)
     if (is.null(d)) {
-      if (is.null(axes) || (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) {
-        return(.Call(qrv_fft_call, x, qrv_kind_c2r, as.double(length(x)), 0L, as.double(n),
-                     !inverse, code, w))
+      m <- length(x) + 0
+      len <- m
+      if (!is.null(axes) &&
+          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+      if (!is.null(n)) {
+        if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+              n == trunc(n))) break
+        len <- n + 0
       }
-    } else if (length(d) <= 64L) {
-      s <- qrv_plain_shape(d, axes, NULL)
-      if (!is.null(s)) {
-        ax <- s[[1L]]
-        len <- s[[2L]]
-        len[length(ax)] <- n
-        dims <- as.double(d)
-        y <- .Call(qrv_fft_call, x, qrv_kind_c2r, dims, ax - 1L, len, !inverse, code, w)
-        d[ax] <- len
-        if (is.null(dimnames(x))) {
-          dim(y) <- d
-          return(y)
-        }
-        return(qrv_finish(y, x, dims, ax - 1L, len, d, TRUE))
-      }
+      y <- .Call(qrv_fft_call, x, kind, m, 0L, len, !inverse, code, 1L)
+      if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
+      return(y)
     }
+    if (is.null(axes) && is.null(n) && length(d) <= 64L && is.null(dimnames(x))) {
+      # All axes at their own lengths, the commonest array call.
+      dims <- as.double(d)
+      y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, !inverse, code, 1L)
+      if (half) d[length(d)] <- d[length(d)] %/% 2L + 1L
+      dim(y) <- d
+      return(y)
+    }
+    s <- qrv_plain_shape(x, axes, n, half)
+    if (is.null(s)) break
+    y <- .Call(qrv_fft_call, x, kind, s$dims, s$axes, s$n, !inverse, code, 1L)
+    if (!is.null(dimnames(x))) return(qrv_finish(y, x, s$dims, s$axes, s$n, s$dy, half))
+    dim(y) <- s$dy
+    return(y)
   }
-  qrv_c2r(x, n, axes, inverse, norm, workers, sys.call())
+  qrv_fourier(x, kind, complex_ok, what, axes, n, inverse, norm, workers, call)
+}
+
+qrv_c2r_plain <- function(x, n, axes, inverse, norm, workers, call) {
+  repeat {
+    if (!is.complex(x) || is.object(x) || missing(n) ||
+        !(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+          n == trunc(n)) ||
+        !(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
+    code <- if (is.character(norm) && length(norm) == 1L)
+      switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+    if (is.null(code)) break
+    if (is.null(workers)) {
+      if (qrv_state$qrv_default_workers != 1L) break
+    } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+                 workers == 1)) {
+      break
+    }
+    if (is.null(dim(x))) {
+      # The one axis of a vector is the halved one: no names are kept.
+      if (!is.null(axes) &&
+          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, !inverse, code, 1L))
+    }
+    s <- qrv_plain_shape(x, axes, NULL, FALSE, n)
+    if (is.null(s)) break
+    y <- .Call(qrv_fft_call, x, qrv_kind_c2r, s$dims, s$axes, s$n, !inverse, code, 1L)
+    if (!is.null(dimnames(x))) return(qrv_finish(y, x, s$dims, s$axes, s$n, s$dy, TRUE))
+    dim(y) <- s$dy
+    return(y)
+  }
+  qrv_c2r(x, n, axes, inverse, norm, workers, call)
 }
 
 # The checked roads of the transforms above.

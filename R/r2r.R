@@ -1,67 +1,81 @@
 # Multi-dimensional discrete cosine and sine transforms of real R arrays.
-# dct and dst share one body, made for each with its sine flag, and recognise
-# the ordinary call shapes in it as the Fourier transforms do (see fft.R);
-# the rest takes the checked road, qrv_r2r.
+# dct and dst share one body, made for each with its sine flag, and take the
+# same three roads as the Fourier transforms (see fft.R): their own body for
+# a plain vector with at most one argument, qrv_r2r_plain for the other
+# ordinary calls, and the checked road, qrv_r2r, for the rest.
 
 qrv_r2r_function <- function(sine, what) {
   function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
-    d <- dim(x)
-    # x alone: the DCT-II or DST-II of a vector, unnormalised.
-    if (nargs() == 1L && is.double(x) && is.null(d) && qrv_state$workers == 1L) {
+    # A plain vector with at most one argument besides it (see fft.R).
+    k <- nargs()
+    if (k <= 2L && is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
       m <- length(x) + 0  # a double, cheaper than as.double()
-      y <- .Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L)
-      if (!is.null(names(x))) names(y) <- names(x)
-      return(y)
-    }
-    # The stored default was checked when it was stored.
-    if (is.null(workers)) {
-      w <- qrv_state$workers
-      if (w != 1L) w <- qrv_workers_or_null(w)
-    } else {
-      w <- workers
-      if (!(is.numeric(w) && length(w) == 1L && !is.na(w) && w == 1)) w <- qrv_workers_or_null(w)
-    }
-    if (is.double(x) && !is.null(w) &&
-        is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
-        type == trunc(type) &&
-        is.character(norm) && length(norm) == 1L &&
-        !is.null(code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho,
-                                n = qrv_norm_n)) &&
-        (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))) {
-      o <- if (is.null(ortho)) code == qrv_norm_ortho else ortho
-      if (is.null(d)) {
-        if ((is.null(axes) || (is.numeric(axes) && length(axes) == 1L && !is.na(axes) &&
-                               axes == 1)) &&
-            (is.null(n) || (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 &&
-                            n <= 2147483647 && n == trunc(n)))) {
-          m <- length(x) + 0  # a double, cheaper than as.double()
-          len <- if (is.null(n)) m else n + 0
-          y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, as.integer(type), code, o, w)
-          if (!is.null(names(x)) && len == m) names(y) <- names(x)
-          return(y)
-        }
-      } else if (length(d) <= 64L) {
-        s <- qrv_plain_shape(d, axes, n)
-        if (!is.null(s)) {
-          ax <- s[[1L]]
-          len <- s[[2L]]
-          dims <- as.double(d)
-          y <- .Call(qrv_r2r_call, x, sine, dims, ax - 1L, len, as.integer(type), code, o, w)
-          d[ax] <- len
-          if (is.null(dimnames(x))) {
-            dim(y) <- d
-            return(y)
-          }
-          return(qrv_finish(y, x, dims, ax - 1L, len, d, FALSE))
-        }
+      if (k == 1L) return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L))
+      if (!missing(type)) {
+        if (is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
+            type == trunc(type))
+          return(.Call(qrv_r2r_call, x, sine, m, 0L, m, as.integer(type), qrv_norm_none, FALSE,
+                       1L))
+      } else if (!missing(norm)) {
+        code <- if (is.character(norm) && length(norm) == 1L)
+          switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+        if (!is.null(code))
+          return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, code, code == qrv_norm_ortho, 1L))
+      } else if (!missing(ortho)) {
+        if (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
+          return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none,
+                       !is.null(ortho) && ortho, 1L))
       }
     }
-    qrv_r2r(x, sine, type, axes, n, norm, ortho, workers, what, sys.call())
+    qrv_r2r_plain(x, sine, type, axes, n, norm, ortho, workers, what, sys.call())
   }
 }
+# Its frames, and so the transforms it makes, see the stored default.
+environment(qrv_r2r_function) <- qrv_state
 
 dct <- qrv_r2r_function(qrv_cosine, "a DCT")
 dst <- qrv_r2r_function(qrv_sine, "a DST")
+
+# The other ordinary calls, as qrv_fourier_plain in fft.R.
+qrv_r2r_plain <- function(x, sine, type, axes, n, norm, ortho, workers, what, call) {
+  repeat {
+    if (!is.double(x) || is.object(x) ||
+        !(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
+          type == trunc(type)) ||
+        !(is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))) break
+    code <- if (is.character(norm) && length(norm) == 1L)
+      switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+    if (is.null(code)) break
+    if (is.null(workers)) {
+      if (qrv_state$qrv_default_workers != 1L) break
+    } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+                 workers == 1)) {
+      break
+    }
+    o <- if (is.null(ortho)) code == qrv_norm_ortho else ortho
+    if (is.null(dim(x))) {
+      m <- length(x) + 0
+      len <- m
+      if (!is.null(axes) &&
+          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+      if (!is.null(n)) {
+        if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+              n == trunc(n))) break
+        len <- n + 0
+      }
+      y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, as.integer(type), code, o, 1L)
+      if (len == m && !is.null(names(x))) names(y) <- names(x)
+      return(y)
+    }
+    s <- qrv_plain_shape(x, axes, n, FALSE)
+    if (is.null(s)) break
+    y <- .Call(qrv_r2r_call, x, sine, s$dims, s$axes, s$n, as.integer(type), code, o, 1L)
+    if (!is.null(dimnames(x))) return(qrv_finish(y, x, s$dims, s$axes, s$n, s$dy, FALSE))
+    dim(y) <- s$dy
+    return(y)
+  }
+  qrv_r2r(x, sine, type, axes, n, norm, ortho, workers, what, call)
+}
 
 qrv_r2r <- function(x, sine, type, axes, n, norm, ortho, workers, what, call) {
   x <- qrv_real(x, what, call)

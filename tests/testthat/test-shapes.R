@@ -64,7 +64,22 @@ test_that("every ordinary call shape gives the checked road's numbers and the re
     list("dct", list(mr, type = 4, axes = 2), ref_r2r(mr, 2, 6, FALSE, 4)),
     list("dst", list(r), ref_r2r(r, 1, 64, TRUE, 2)),
     list("dst", list(r, type = 4, ortho = TRUE), ref_r2r(r, 1, 64, TRUE, 4, TRUE)),
-    list("dst", list(mr, n = c(5, 3)), ref_r2r(mr, 1:2, c(5, 3), TRUE, 2))
+    list("dst", list(mr, n = c(5, 3)), ref_r2r(mr, 1:2, c(5, 3), TRUE, 2)),
+    # One argument besides a plain vector, each argument in turn.
+    list("fft_c2c", list(z, workers = NULL), ref_c2c(z, 1, 64)),
+    list("fft_c2c", list(z, norm = "none"), ref_c2c(z, 1, 64)),
+    list("fft_r2c", list(r, axes = 1), ref_r2c(r, 1, 64)),
+    list("fft_r2c", list(r, inverse = TRUE), ref_r2c(r, 1, 64, TRUE)),
+    list("fft_full", list(r, n = 70), ref_c2c(r, 1, 70)),
+    list("dct", list(r, norm = "ortho"), ref_r2r(r, 1, 64, FALSE, 2, TRUE) / sqrt(128)),
+    list("dct", list(r, ortho = TRUE), ref_r2r(r, 1, 64, FALSE, 2, TRUE)),
+    list("dst", list(r, ortho = NULL), ref_r2r(r, 1, 64, TRUE, 2)),
+    list("dst", list(r, type = 1L), ref_r2r(r, 1, 64, TRUE, 1)),
+    # Several arguments, and arrays with arguments.
+    list("fft_c2c", list(z, inverse = TRUE, norm = "ortho"), ref_c2c(z, 1, 64, TRUE) / 8),
+    list("fft_c2c", list(m, inverse = TRUE), ref_c2c(m, 1:2, c(4, 6), TRUE)),
+    list("fft_c2r", list(h, 64, norm = "ortho"), ref_c2r(h, 1, 64) / 8),
+    list("dct", list(r, norm = "ortho", ortho = TRUE), ref_r2r(r, 1, 64, FALSE, 2, TRUE) / sqrt(128))
   )
   for (cs in cases) {
     got <- do.call(cs[[1]], cs[[2]])
