@@ -60,7 +60,7 @@ check_suite shellcheck tools/check-shell.sh
 
 # ---- C++ suites and the fuzzer: one CMake build each ----
 ctest_suite() {  # suite build-name cmake-options...
-  local suite=$1 dir="$root/build/test-$2" log="$logs/$1.log"
+  local suite=$1 dir="$root/build/test-$2" log="$logs/$1.log" start=$SECONDS
   shift 2
   if ! { cmake -S "$root" -B "$dir" "$@" >"$log" 2>&1 &&
          cmake --build "$dir" -j "$jobs" >>"$log" 2>&1; }; then
@@ -80,7 +80,7 @@ ctest_suite() {  # suite build-name cmake-options...
   all=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
   [ "$failed" -eq 0 ] ||
     say "$suite" "$(grep -E '^\s+[0-9]+ - |\*\*\*Failed|Timeout' "$log" | tail -n 30)"
-  say "$suite" "$suite: $line"
+  say "$suite" "$suite: $line (built and run in $((SECONDS - start)) s)"
   record "$suite" $((all - failed)) "$failed"
 }
 
@@ -109,7 +109,7 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ctest_suite fuzz fuzz -DQRV_F
 # ---- R CMD check, which runs the testthat suite ----
 check_dir="$root/build/check"
 check_suite_r() {
-  local status_line rc rout line
+  local status_line rc rout line start=$SECONDS
   (
     cd "$check_dir" &&
     R CMD build --no-manual src/qorva >build.log 2>&1 &&
@@ -119,7 +119,7 @@ check_suite_r() {
   rc=$?
   cp "$check_dir"/*.log "$logs/" 2>/dev/null
   status_line=$(grep -E '^Status:' "$check_dir/check.log" 2>/dev/null | tail -n 1)
-  say "R CMD check" "R CMD check: ${status_line:-did not finish}"
+  say "R CMD check" "R CMD check: ${status_line:-did not finish} ($((SECONDS - start)) s)"
   if [ $rc -eq 0 ] && [ -n "$status_line" ] && ! grep -qE 'ERROR|WARNING' <<<"$status_line"; then
     record "R CMD check" 1 0
   else
