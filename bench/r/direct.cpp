@@ -2,7 +2,7 @@
 // .Call allocates the result and runs the same ducc0 call on views of the R
 // vectors, with none of qorva's checks, lock or pool. Timed in the same R
 // session as qorva's functions, it sees the same allocation and memory costs.
-// Built by bench/run.sh with R CMD SHLIB; not part of the package.
+// Built by bench/CMakeLists.txt as a module for dyn.load; not part of the package.
 #include <cstdint>  // uint64_t
 #include <vector>   // std::vector
 

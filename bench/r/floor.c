@@ -1,5 +1,5 @@
 /* The R-call floor: .Call routines that do only what any transform routine
- * must, not part of the package. Built with R CMD SHLIB by bench/run.sh and
+ * must, not part of the package. Built by bench/CMakeLists.txt as a module and
  * loaded with dyn.load.
  *   qrv_bench_floor(x): allocates a complex vector of x's length, untouched.
  *   qrv_bench_fresh(complex, n): allocates a complex (or double) vector of n
