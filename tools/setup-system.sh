@@ -16,7 +16,7 @@ case "${1:-test}" in
   test)
     packages=("${demo[@]}" cmake git r-cran-testthat
               libgtest-dev googletest libbenchmark-dev
-              clang libclang-rt-14-dev
+              clang libclang-rt-14-dev clang-format-14 shellcheck
               r-cran-bench r-cran-fftw libfftw3-dev) ;;
   *) echo "usage: bash tools/setup-system.sh [demo|test]" >&2; exit 2 ;;
 esac
