@@ -3,15 +3,15 @@
 // bench/report.R parses ("<transform>/<peer>/<shape>/t<threads>").
 #pragma once
 
-#include <cstddef>    // size_t
-#include <cstdint>    // uint64_t
-#include <cstdlib>    // std::aligned_alloc, std::free
-#include <cstring>    // std::strcmp
-#include <new>        // std::bad_alloc
-#include <random>     // std::mt19937_64, std::uniform_real_distribution
-#include <string>     // std::string, std::to_string
-#include <thread>     // std::thread::hardware_concurrency
-#include <vector>     // std::vector
+#include <cstddef>  // size_t
+#include <cstdint>  // uint64_t
+#include <cstdlib>  // std::aligned_alloc, std::free
+#include <cstring>  // std::strcmp
+#include <new>      // std::bad_alloc
+#include <random>   // std::mt19937_64, std::uniform_real_distribution
+#include <string>   // std::string, std::to_string
+#include <thread>   // std::thread::hardware_concurrency
+#include <vector>   // std::vector
 
 namespace qrv_bench {
 
@@ -109,8 +109,8 @@ inline case_lists make_cases(bool smoke) {
     c.r2r = {{64}};
     c.scale = {{64, 64}, {4096}};
   } else {
-    c.c2c = {{8},       {64},           {1024},      {1009},          {4096},
-             {65536},   {1u << 20},     {1000000},   {1024, 1024},    {128, 128, 128}};
+    c.c2c = {{8},     {64},       {1024},    {1009},       {4096},
+             {65536}, {1u << 20}, {1000000}, {1024, 1024}, {128, 128, 128}};
     c.real = {{1u << 20}, {1024, 1024}};
     c.r2r = {{65536}};
     c.scale = {{1024, 1024}, {1u << 20}};

@@ -105,15 +105,13 @@ struct workspace {
         plan = fftw_plan_dft_r2c(rank, n.data(), in.data(), cout, FFTW_MEASURE);
         break;
       case kind::c2r:
-        plan = fftw_plan_dft_c2r(rank, n.data(),
-                                 reinterpret_cast<fftw_complex*>(fftw_in.data()),
+        plan = fftw_plan_dft_c2r(rank, n.data(), reinterpret_cast<fftw_complex*>(fftw_in.data()),
                                  out.data(), FFTW_MEASURE);
         break;
       case kind::dct:
       case kind::dst: {
         std::vector<fftw_r2r_kind> kinds(rank, k == kind::dct ? FFTW_REDFT10 : FFTW_RODFT10);
-        plan = fftw_plan_r2r(rank, n.data(), in.data(), out.data(), kinds.data(),
-                             FFTW_MEASURE);
+        plan = fftw_plan_r2r(rank, n.data(), in.data(), out.data(), kinds.data(), FFTW_MEASURE);
         break;
       }
     }
@@ -125,13 +123,18 @@ struct workspace {
     void* y = out.data();
     const int32_t na = static_cast<int32_t>(axes.size());
     switch (k) {
-      case kind::c2c: return qrv_c2c(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
-      case kind::r2c: return qrv_r2c(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
-      case kind::c2r: return qrv_c2r(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
+      case kind::c2c:
+        return qrv_c2c(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
+      case kind::r2c:
+        return qrv_r2c(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
+      case kind::c2r:
+        return qrv_c2r(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
       case kind::c2c_real:
         return qrv_c2c_real(&in_layout, x, &out_layout, y, na, axes.data(), 1, 1.0, nthreads);
-      case kind::dct: return qrv_dct(&in_layout, x, &out_layout, y, na, axes.data(), 2, 1.0, 0, nthreads);
-      case kind::dst: return qrv_dst(&in_layout, x, &out_layout, y, na, axes.data(), 2, 1.0, 0, nthreads);
+      case kind::dct:
+        return qrv_dct(&in_layout, x, &out_layout, y, na, axes.data(), 2, 1.0, 0, nthreads);
+      case kind::dst:
+        return qrv_dst(&in_layout, x, &out_layout, y, na, axes.data(), 2, 1.0, 0, nthreads);
     }
     return -1;
   }
@@ -223,14 +226,14 @@ void register_all(bool smoke) {
   const case_lists cases = make_cases(smoke);
   const double warmup = smoke ? 0.0 : 0.1;
   auto peers = [&](kind k, const shape_t& s) {
-    finish(benchmark::RegisterBenchmark(bench_name(kind_name(k), "qorva", s, 1).c_str(),
-                                        bm_qorva, k, s, 1),
+    finish(benchmark::RegisterBenchmark(bench_name(kind_name(k), "qorva", s, 1).c_str(), bm_qorva,
+                                        k, s, 1),
            warmup);
-    finish(benchmark::RegisterBenchmark(bench_name(kind_name(k), "ducc0", s, 1).c_str(),
-                                        bm_ducc0, k, s, 1),
+    finish(benchmark::RegisterBenchmark(bench_name(kind_name(k), "ducc0", s, 1).c_str(), bm_ducc0,
+                                        k, s, 1),
            warmup);
-    finish(benchmark::RegisterBenchmark(bench_name(kind_name(k), "fftw3", s, 1).c_str(),
-                                        bm_fftw, k, s),
+    finish(benchmark::RegisterBenchmark(bench_name(kind_name(k), "fftw3", s, 1).c_str(), bm_fftw, k,
+                                        s),
            warmup);
   };
   for (const auto& s : cases.c2c) peers(kind::c2c, s);
@@ -240,8 +243,8 @@ void register_all(bool smoke) {
     for (const auto& s : cases.r2r) peers(k, s);
   for (const auto& s : cases.scale)
     for (int t : cases.threads) {
-      finish(benchmark::RegisterBenchmark(bench_name("scale_c2c", "qorva", s, t).c_str(),
-                                          bm_qorva, kind::c2c, s, t),
+      finish(benchmark::RegisterBenchmark(bench_name("scale_c2c", "qorva", s, t).c_str(), bm_qorva,
+                                          kind::c2c, s, t),
              warmup);
       finish(benchmark::RegisterBenchmark(bench_name("scale_c2c", "ducc0_ourpool", s, t).c_str(),
                                           bm_ducc0, kind::c2c, s, t),

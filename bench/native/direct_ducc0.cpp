@@ -66,8 +66,8 @@ struct direct_call::views {
   std::optional<vfmav<cplx>> cout_half;  // c2c_real: the first half of the full output
 };
 
-direct_call::direct_call(kind k, const std::vector<uint64_t>& shape, const double* x,
-                         double* y, int type)
+direct_call::direct_call(kind k, const std::vector<uint64_t>& shape, const double* x, double* y,
+                         int type)
     : v_(new views) {
   v_->k = k;
   v_->type = type;
@@ -94,8 +94,8 @@ direct_call::direct_call(kind k, const std::vector<uint64_t>& shape, const doubl
       v_->cout.emplace(cy, col_major(shape));
       // The half spectrum lives in the full array, with the full strides.
       const fmav_info full = col_major(shape);
-      v_->cout_half.emplace(
-          cy, fmav_info(fmav_info::shape_t(half.begin(), half.end()), full.stride()));
+      v_->cout_half.emplace(cy,
+                            fmav_info(fmav_info::shape_t(half.begin(), half.end()), full.stride()));
       break;
     }
     case kind::dct:
@@ -112,15 +112,9 @@ void direct_call::run(int nthreads) const {
   const size_t nt = static_cast<size_t>(nthreads);
   const views& v = *v_;
   switch (v.k) {
-    case kind::c2c:
-      ducc0::c2c(*v.cin, *v.cout, v.axes, true, 1.0, nt);
-      break;
-    case kind::r2c:
-      ducc0::r2c(*v.rin, *v.cout, v.axes, true, 1.0, nt);
-      break;
-    case kind::c2r:
-      ducc0::c2r(*v.cin, *v.rout, v.axes, true, 1.0, nt);
-      break;
+    case kind::c2c: ducc0::c2c(*v.cin, *v.cout, v.axes, true, 1.0, nt); break;
+    case kind::r2c: ducc0::r2c(*v.rin, *v.cout, v.axes, true, 1.0, nt); break;
+    case kind::c2r: ducc0::c2r(*v.cin, *v.rout, v.axes, true, 1.0, nt); break;
     case kind::c2c_real: {
       ducc0::r2c(*v.rin, *v.cout_half, v.axes, true, 1.0, nt);
       const cfmav<cplx> source(v.cout->data(), static_cast<const fmav_info&>(*v.cout));
@@ -129,12 +123,8 @@ void direct_call::run(int nthreads) const {
           [](const cplx& value, cplx&, cplx& mirror) { mirror = std::conj(value); }, nt);
       break;
     }
-    case kind::dct:
-      ducc0::dct(*v.rin, *v.rout, v.axes, v.type, 1.0, false, nt);
-      break;
-    case kind::dst:
-      ducc0::dst(*v.rin, *v.rout, v.axes, v.type, 1.0, false, nt);
-      break;
+    case kind::dct: ducc0::dct(*v.rin, *v.rout, v.axes, v.type, 1.0, false, nt); break;
+    case kind::dst: ducc0::dst(*v.rin, *v.rout, v.axes, v.type, 1.0, false, nt); break;
   }
 }
 

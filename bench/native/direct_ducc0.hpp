@@ -19,8 +19,7 @@ enum class kind { c2c, r2c, c2r, c2c_real, dct, dst };
 /// no orthonormalisation: the flags the engine benchmarks use as well.
 class direct_call {
  public:
-  direct_call(kind k, const std::vector<uint64_t>& shape, const double* x, double* y,
-              int type = 2);
+  direct_call(kind k, const std::vector<uint64_t>& shape, const double* x, double* y, int type = 2);
   ~direct_call();
   direct_call(const direct_call&) = delete;
   direct_call& operator=(const direct_call&) = delete;

@@ -7,7 +7,7 @@
 #include <vector>   // std::vector
 
 #include <R_ext/Visibility.h>  // attribute_visible
-#include <Rinternals.h>         // R's native interface
+#include <Rinternals.h>        // R's native interface
 
 #include "direct_ducc0.hpp"
 
@@ -31,15 +31,18 @@ std::vector<uint64_t> extents(SEXP x) {
 extern "C" attribute_visible SEXP qrv_bench_direct(SEXP x, SEXP kind_) {
   using qrv_bench::kind;
   const int code = Rf_asInteger(kind_);
-  const kind k = code == 1 ? kind::r2c : code == 3 ? kind::c2c_real : code == 4 ? kind::dct
-                                                                          : kind::c2c;
+  const kind k = code == 1   ? kind::r2c
+                 : code == 3 ? kind::c2c_real
+                 : code == 4 ? kind::dct
+                             : kind::c2c;
   if ((k == kind::c2c) != (TYPEOF(x) == CPLXSXP) || (k != kind::c2c && TYPEOF(x) != REALSXP))
     Rf_error("x has the wrong type for this kind");
   const std::vector<uint64_t> s = extents(x);
   uint64_t out_n = 1;
   for (size_t i = 0; i < s.size(); ++i)
     out_n *= (k == kind::r2c && i + 1 == s.size()) ? s[i] / 2 + 1 : s[i];
-  SEXP y = PROTECT(Rf_allocVector(k == kind::dct ? REALSXP : CPLXSXP, static_cast<R_xlen_t>(out_n)));
+  SEXP y =
+      PROTECT(Rf_allocVector(k == kind::dct ? REALSXP : CPLXSXP, static_cast<R_xlen_t>(out_n)));
   const double* px = k == kind::c2c ? reinterpret_cast<const double*>(COMPLEX(x)) : REAL(x);
   double* py = k == kind::dct ? REAL(y) : reinterpret_cast<double*>(COMPLEX(y));
   bool failed = false;

@@ -48,8 +48,8 @@ typedef int32_t (*qrv_api_fft_fn)(const qrv_api_layout* in, const void* x,
 /* DCT and DST of `type` 1 to 4, orthonormalised when `ortho` is nonzero. */
 typedef int32_t (*qrv_api_r2r_fn)(const qrv_api_layout* in, const void* x,
                                   const qrv_api_layout* out, void* y, int32_t naxes,
-                                  const int32_t* axes, int32_t type, double fct,
-                                  int32_t ortho, int32_t nthreads);
+                                  const int32_t* axes, int32_t type, double fct, int32_t ortho,
+                                  int32_t nthreads);
 
 /* The table: 72 bytes, fixed for version 1. */
 typedef struct qrv_api_v1_t {

@@ -8,13 +8,13 @@
 #ifndef QRV_STATUS_H
 #define QRV_STATUS_H
 
-#define QRV_STATUS_OK 0        /* success */
-#define QRV_STATUS_INVALID 1   /* invalid argument */
-#define QRV_STATUS_SHAPE 2     /* shape error */
-#define QRV_STATUS_OVERFLOW 3  /* size overflow */
-#define QRV_STATUS_NOMEM 4     /* out of memory */
-#define QRV_STATUS_SYSTEM 5    /* system or thread error */
-#define QRV_STATUS_ENGINE 6    /* other engine error */
-#define QRV_STATUS_INTERNAL 7  /* internal error or inconsistent arguments */
+#define QRV_STATUS_OK 0       /* success */
+#define QRV_STATUS_INVALID 1  /* invalid argument */
+#define QRV_STATUS_SHAPE 2    /* shape error */
+#define QRV_STATUS_OVERFLOW 3 /* size overflow */
+#define QRV_STATUS_NOMEM 4    /* out of memory */
+#define QRV_STATUS_SYSTEM 5   /* system or thread error */
+#define QRV_STATUS_ENGINE 6   /* other engine error */
+#define QRV_STATUS_INTERNAL 7 /* internal error or inconsistent arguments */
 
 #endif /* QRV_STATUS_H */

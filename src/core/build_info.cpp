@@ -22,19 +22,14 @@ const char* qrv_fp_contract(void) { return "off"; }
 int32_t qrv_status_probe(int32_t kind) {
   try {
     switch (kind) {
-      case QRV_STATUS_NOMEM:
-        throw std::bad_alloc();
+      case QRV_STATUS_NOMEM: throw std::bad_alloc();
       case QRV_STATUS_SYSTEM:
         // Code 11 is EAGAIN on Linux and on Windows; no text of its own, so
         // what() is the generic category's message for it.
         throw std::system_error(std::error_code(11, std::generic_category()));
-      case QRV_STATUS_ENGINE:
-        throw std::runtime_error("engine failure (probe)");
-      case QRV_STATUS_INTERNAL:
-        throw 42;
-      default:
-        qrv_clear_message();
-        return QRV_STATUS_OK;
+      case QRV_STATUS_ENGINE: throw std::runtime_error("engine failure (probe)");
+      case QRV_STATUS_INTERNAL: throw 42;
+      default: qrv_clear_message(); return QRV_STATUS_OK;
     }
   } catch (...) {
     // Also catches a failure to build the exception itself (memory for its text).

@@ -171,8 +171,8 @@ class qrv_pool final : public ducc0::detail_threading::thread_pool {
  private:
   friend void qrv_pool_worker_loop(qrv_pool* pool);
 
-  std::vector<std::thread> workers;     // started workers, in start order
-  std::atomic<size_t> worker_count{0};  // size of `workers`, read without a lock
+  std::vector<std::thread> workers;         // started workers, in start order
+  std::atomic<size_t> worker_count{0};      // size of `workers`, read without a lock
   std::deque<std::function<void()>> tasks;  // queued tasks, oldest first
   std::mutex tasks_mutex;                   // guards tasks and stop_requested
   std::condition_variable tasks_cv;         // idle workers wait here
@@ -191,8 +191,7 @@ void qrv_pool_worker_loop(qrv_pool* pool) {
     {
       std::unique_lock<std::mutex> lock(pool->tasks_mutex, std::defer_lock);
       qrv_lock_retrying(lock);
-      pool->tasks_cv.wait(lock,
-                          [pool] { return pool->stop_requested || !pool->tasks.empty(); });
+      pool->tasks_cv.wait(lock, [pool] { return pool->stop_requested || !pool->tasks.empty(); });
       if (pool->tasks.empty()) return;  // stopped, and nothing left to run
       task = std::move(pool->tasks.front());
       pool->tasks.pop_front();

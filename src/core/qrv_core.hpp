@@ -60,7 +60,7 @@ QRV_EXPORT int32_t qrv_status_probe(int32_t kind);
 
 /// Runs `lifetimes` private thread groups of `nthreads` participants through
 /// `generations` job rounds each and checks the summed job results.
-QRV_EXPORT int32_t qrv_thread_stress(int32_t nthreads, int32_t lifetimes,
-                                     int32_t generations, double* total);
+QRV_EXPORT int32_t qrv_thread_stress(int32_t nthreads, int32_t lifetimes, int32_t generations,
+                                     double* total);
 
 }  // extern "C"

@@ -103,12 +103,12 @@ class stress_pool {
 
   std::vector<std::thread> threads;  // the workers, in start order
   std::mutex mutex;
-  std::condition_variable start_cv;   // workers wait for a generation or stop
-  std::condition_variable done_cv;    // the caller waits for pending == 0
-  const stress_job* job = nullptr;    // the current generation's job, not owned
-  uint64_t generation = 0;            // generations started so far
-  uint64_t pending = 0;               // workers yet to finish this generation
-  bool stop = false;                  // set once, at teardown
+  std::condition_variable start_cv;  // workers wait for a generation or stop
+  std::condition_variable done_cv;   // the caller waits for pending == 0
+  const stress_job* job = nullptr;   // the current generation's job, not owned
+  uint64_t generation = 0;           // generations started so far
+  uint64_t pending = 0;              // workers yet to finish this generation
+  bool stop = false;                 // set once, at teardown
 };
 
 }  // namespace

@@ -80,8 +80,7 @@ extern "C" double qrv_norm_factor(int32_t mode, const uint64_t* lengths, int32_t
   long double p = 1.0L;
   const long double m = static_cast<long double>(multiplier);
   const long double a = static_cast<long double>(addend);
-  for (int32_t i = 0; i < count; ++i)
-    p *= (static_cast<long double>(lengths[i]) + a) * m;
+  for (int32_t i = 0; i < count; ++i) p *= (static_cast<long double>(lengths[i]) + a) * m;
   // One rounding to double, at the end.
   if (mode == qrv_norm_n) return static_cast<double>(1.0L / p);
   return static_cast<double>(1.0L / sqrtl(p));

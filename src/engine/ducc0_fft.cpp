@@ -9,9 +9,9 @@
 // portable two-double vectors and no fused multiply-add. The fuzzer's clang
 // build, which checks memory safety only, gets ducc0's own vector types.
 #ifndef QRV_FUZZ_BUILD
-static_assert(std::is_same_v<ducc0::detail_simd::native_simd<double>,
-                             std::experimental::native_simd<double>>,
-              "ducc0 must use the standard library's portable SIMD types");
+static_assert(
+    std::is_same_v<ducc0::detail_simd::native_simd<double>, std::experimental::native_simd<double>>,
+    "ducc0 must use the standard library's portable SIMD types");
 static_assert(ducc0::detail_simd::native_simd<double>::size() == 2,
               "ducc0's vectors must hold two doubles: build without -march flags");
 #if defined(__FMA__) || defined(__FMA4__) || defined(__AVX__)
@@ -23,19 +23,16 @@ namespace ducc0 {
 namespace detail_fft {
 
 // Only the overloads that the engine calls.
-template void c2c(const cfmav<std::complex<double>>& in,
-                  const vfmav<std::complex<double>>& out, const shape_t& axes,
-                  bool forward, double fct, size_t nthreads);
+template void c2c(const cfmav<std::complex<double>>& in, const vfmav<std::complex<double>>& out,
+                  const shape_t& axes, bool forward, double fct, size_t nthreads);
 template void r2c(const cfmav<double>& in, const vfmav<std::complex<double>>& out,
                   const shape_t& axes, bool forward, double fct, size_t nthreads);
 template void c2r(const cfmav<std::complex<double>>& in, const vfmav<double>& out,
                   const shape_t& axes, bool forward, double fct, size_t nthreads);
-template void dct(const cfmav<double>& in, const vfmav<double>& out,
-                  const shape_t& axes, int type, double fct, bool ortho,
-                  size_t nthreads);
-template void dst(const cfmav<double>& in, const vfmav<double>& out,
-                  const shape_t& axes, int type, double fct, bool ortho,
-                  size_t nthreads);
+template void dct(const cfmav<double>& in, const vfmav<double>& out, const shape_t& axes, int type,
+                  double fct, bool ortho, size_t nthreads);
+template void dst(const cfmav<double>& in, const vfmav<double>& out, const shape_t& axes, int type,
+                  double fct, bool ortho, size_t nthreads);
 
 }  // namespace detail_fft
 }  // namespace ducc0

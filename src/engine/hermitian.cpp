@@ -7,7 +7,7 @@
 #include <utility>  // std::move
 #include <vector>   // std::vector
 
-#include "ducc0/fft/fft.h"           // ducc0::detail_fft::hermiteHelper
+#include "ducc0/fft/fft.h"          // ducc0::detail_fft::hermiteHelper
 #include "ducc0/infra/threading.h"  // ducc0::detail_threading::execParallel
 
 namespace {
@@ -95,7 +95,7 @@ class qrv_upper_fill {
   static std::ptrdiff_t idx(std::size_t i) { return static_cast<std::ptrdiff_t>(i); }
 
   cplx* base_;
-  const fmav_info::shape_t& shape_;     // full's own, which outlives the fill
+  const fmav_info::shape_t& shape_;  // full's own, which outlives the fill
   const fmav_info::stride_t& strides_;
   std::vector<bool> listed_;
   std::size_t h_;
@@ -144,9 +144,10 @@ void qrv_fill(const vfmav<cplx>& full, const fmav_info::shape_t& axes, std::size
   }
   // Disjoint ranges of the outermost axis: no element is written twice, and
   // nothing written is read.
-  ducc0::detail_threading::execParallel(
-      upper.lo(top), upper.hi(top), nthreads,
-      [&upper, top](std::size_t first, std::size_t last) { upper.run(top, first, last, 0, 0); });
+  ducc0::detail_threading::execParallel(upper.lo(top), upper.hi(top), nthreads,
+                                        [&upper, top](std::size_t first, std::size_t last) {
+                                          upper.run(top, first, last, 0, 0);
+                                        });
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 template <typename T, std::size_t N>
 class qrv_scratch {
  public:
-  explicit qrv_scratch(std::size_t n) : heap_(n > N ? n : 0), data_(n > N ? heap_.data() : local_) {}
+  explicit qrv_scratch(std::size_t n)
+      : heap_(n > N ? n : 0), data_(n > N ? heap_.data() : local_) {}
   qrv_scratch(const qrv_scratch&) = delete;
   qrv_scratch& operator=(const qrv_scratch&) = delete;
   T* data() { return data_; }
@@ -35,9 +36,8 @@ uint64_t qrv_offset_limit(std::size_t elem_size) {
 void qrv_throw(int32_t code, const char* message) { throw qrv_error{code, message}; }
 
 void qrv_throw_overlap(bool same_view_ok) {
-  qrv_throw(QRV_STATUS_INVALID, same_view_ok
-                                    ? "input and output overlap but are not the same view"
-                                    : "input and output must not overlap");
+  qrv_throw(QRV_STATUS_INVALID, same_view_ok ? "input and output overlap but are not the same view"
+                                             : "input and output must not overlap");
 }
 
 void qrv_check_layout(const qrv_layout* layout) {

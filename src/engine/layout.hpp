@@ -56,8 +56,7 @@ void qrv_check_no_self_overlap(const qrv_shape& extents, const qrv_strides& stri
 
 /// Bytes from the data pointer to the end of the element with the largest
 /// offset. No wrap for strides accepted by qrv_strides_from_layout.
-uint64_t qrv_footprint(const qrv_shape& extents, const qrv_strides& strides,
-                       std::size_t elem_size);
+uint64_t qrv_footprint(const qrv_shape& extents, const qrv_strides& strides, std::size_t elem_size);
 
 /// Whether [p, p+f) and [q, q+g) intersect; regions that only touch do not.
 bool qrv_regions_overlap(const void* p, uint64_t f, const void* q, uint64_t g);

@@ -23,30 +23,29 @@ typedef struct qrv_layout {
 // data are pairs of doubles, real part first; real data are doubles.
 
 /// Complex to complex; in place when input and output are the same view.
-QRV_EXPORT int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t forward,
-                           double fct, int32_t nthreads);
+QRV_EXPORT int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                           int32_t nthreads);
 /// Real to half spectrum: the last listed axis has n/2+1 complex elements.
-QRV_EXPORT int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t forward,
-                           double fct, int32_t nthreads);
+QRV_EXPORT int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                           int32_t nthreads);
 /// Half spectrum to real; the output layout decides the real extent.
-QRV_EXPORT int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t forward,
-                           double fct, int32_t nthreads);
+QRV_EXPORT int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                           int32_t nthreads);
 /// Real input, full complex spectrum of the input's shape.
-QRV_EXPORT int32_t qrv_c2c_real(const qrv_layout* in, const void* x,
-                                const qrv_layout* out, void* y, int32_t naxes,
-                                const int32_t* axes, int32_t forward, double fct,
+QRV_EXPORT int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                                int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                                 int32_t nthreads);
 /// DCT of type 1 to 4; in place when input and output are the same view.
-QRV_EXPORT int32_t qrv_dct(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t type,
-                           double fct, int32_t ortho, int32_t nthreads);
+QRV_EXPORT int32_t qrv_dct(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t type, double fct,
+                           int32_t ortho, int32_t nthreads);
 /// DST of type 1 to 4; in place when input and output are the same view.
-QRV_EXPORT int32_t qrv_dst(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t type,
-                           double fct, int32_t ortho, int32_t nthreads);
+QRV_EXPORT int32_t qrv_dst(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t type, double fct,
+                           int32_t ortho, int32_t nthreads);
 
 /// Smallest fast length >= n: factors {2,3,5} (real) or {2,3,5,7,11} (complex).
 QRV_EXPORT uint64_t qrv_good_size(uint64_t n, int32_t real);

@@ -74,11 +74,9 @@ void qrv_require_shape(const qrv_shape& a, const qrv_layout* b, const char* mess
 
 // The input/output rule: overlapping footprints pass only as the identical
 // view, and only for transforms that accept one.
-void qrv_check_io_overlap(const void* x, const qrv_shape& in_shape,
-                          const qrv_strides& in_strides, std::size_t in_size,
-                          const void* y, const qrv_shape& out_shape,
-                          const qrv_strides& out_strides, std::size_t out_size,
-                          bool same_view_ok) {
+void qrv_check_io_overlap(const void* x, const qrv_shape& in_shape, const qrv_strides& in_strides,
+                          std::size_t in_size, const void* y, const qrv_shape& out_shape,
+                          const qrv_strides& out_strides, std::size_t out_size, bool same_view_ok) {
   const uint64_t f = qrv_footprint(in_shape, in_strides, in_size);
   const uint64_t g = qrv_footprint(out_shape, out_strides, out_size);
   if (!qrv_regions_overlap(x, f, y, g)) return;
@@ -187,8 +185,8 @@ qrv_checked_io qrv_check_io(const qrv_io_rule& rule, const qrv_layout* in, const
   // Only the output must not overlap itself: an input may read one element
   // many times.
   qrv_check_no_self_overlap(c.out_shape(), c.out_strides);
-  qrv_check_io_overlap(x, c.in_shape(), c.in_strides, rule.in_size, y, c.out_shape(),
-                       c.out_strides, rule.out_size, rule.same_view_ok);
+  qrv_check_io_overlap(x, c.in_shape(), c.in_strides, rule.in_size, y, c.out_shape(), c.out_strides,
+                       rule.out_size, rule.same_view_ok);
   qrv_drop_unlisted_unit_axes(c);
   qrv_to_view_strides(c.in_shape(), c.in_strides);
   qrv_to_view_strides(c.out_shape(), c.out_strides);
@@ -223,8 +221,8 @@ qrv_fourier_io<In, Out> qrv_prepare_fourier(qrv_halved halved, bool same_view_ok
                                             const qrv_layout* out, void* y, int32_t naxes,
                                             const int32_t* axes) {
   qrv_require_data(x, y);
-  qrv_checked_io c = qrv_check_io({sizeof(In), sizeof(Out), halved, same_view_ok}, in, x, out,
-                                  y, naxes, axes);
+  qrv_checked_io c =
+      qrv_check_io({sizeof(In), sizeof(Out), halved, same_view_ok}, in, x, out, y, naxes, axes);
   cfmav<In> in_view = qrv_input_view<In>(x, c.in_shape(), c.in_strides);
   vfmav<Out> out_view = qrv_output_view<Out>(y, c.out_shape(), c.out_strides);
   return {std::move(c), std::move(in_view), std::move(out_view)};
@@ -249,11 +247,10 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
                          int32_t ortho, int32_t nthreads) noexcept {
   return qrv_run_transform([&] {
     qrv_require_data(x, y);
-    if (type < 1 || type > 4)
-      qrv_throw(QRV_STATUS_INVALID, "transform type must be 1, 2, 3 or 4");
+    if (type < 1 || type > 4) qrv_throw(QRV_STATUS_INVALID, "transform type must be 1, 2, 3 or 4");
     const qrv_checked_io c =
-        qrv_check_io({qrv_real_size, qrv_real_size, qrv_halved::neither, qrv_same_view_ok}, in,
-                     x, out, y, naxes, axes);
+        qrv_check_io({qrv_real_size, qrv_real_size, qrv_halved::neither, qrv_same_view_ok}, in, x,
+                     out, y, naxes, axes);
     if (cosine && type == 1)
       for (std::size_t a : c.axes)
         if (c.full[a] < 2) qrv_throw(QRV_STATUS_SHAPE, "DCT-I needs lengths of at least 2");
@@ -275,9 +272,9 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
 
 }  // namespace
 
-extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t forward,
-                           double fct, int32_t nthreads) {
+extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                           int32_t nthreads) {
   return qrv_run_transform([&] {
     const auto io = qrv_prepare_fourier<qrv_cplx, qrv_cplx>(qrv_halved::neither, qrv_same_view_ok,
                                                             in, x, out, y, naxes, axes);
@@ -287,24 +284,24 @@ extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout
   });
 }
 
-extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t forward,
-                           double fct, int32_t nthreads) {
+extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                           int32_t nthreads) {
   return qrv_run_transform([&] {
-    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::output, qrv_no_overlap, in,
-                                                          x, out, y, naxes, axes);
+    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::output, qrv_no_overlap, in, x,
+                                                          out, y, naxes, axes);
     qrv_under_lock(nthreads, [&](std::size_t w) {
       ducc0::detail_fft::r2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
     });
   });
 }
 
-extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t forward,
-                           double fct, int32_t nthreads) {
+extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                           int32_t nthreads) {
   return qrv_run_transform([&] {
-    const auto io = qrv_prepare_fourier<qrv_cplx, double>(qrv_halved::input, qrv_no_overlap, in,
-                                                          x, out, y, naxes, axes);
+    const auto io = qrv_prepare_fourier<qrv_cplx, double>(qrv_halved::input, qrv_no_overlap, in, x,
+                                                          out, y, naxes, axes);
     qrv_under_lock(nthreads, [&](std::size_t w) {
       // The overload with a read-only input: c2r_mut could overwrite it.
       ducc0::detail_fft::c2r<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
@@ -312,19 +309,20 @@ extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout
   });
 }
 
-extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_layout* out,
-                                void* y, int32_t naxes, const int32_t* axes,
-                                int32_t forward, double fct, int32_t nthreads) {
+extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                                int32_t naxes, const int32_t* axes, int32_t forward, double fct,
+                                int32_t nthreads) {
   return qrv_run_transform([&] {
-    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::neither, qrv_no_overlap,
-                                                          in, x, out, y, naxes, axes);
+    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::neither, qrv_no_overlap, in,
+                                                          x, out, y, naxes, axes);
     // ducc0 writes the leading part of the output, indices 0..n/2 along the
     // halved axis, and the fill the rest; the checks covered the whole
     // output. The halved axis keeps an extent above 1 in the half view
     // whenever it has one in the full view, so the same view strides serve
     // both.
-    const vfmav<qrv_cplx> half_view = qrv_output_view<qrv_cplx>(
-        y, qrv_half_shape(io.args.full, io.args.axes), io.args.out_strides);
+    const vfmav<qrv_cplx> half_view =
+        qrv_output_view<qrv_cplx>(y, qrv_half_shape(io.args.full, io.args.axes),
+                                  io.args.out_strides);
     qrv_under_lock(nthreads, [&](std::size_t w) {
       ducc0::detail_fft::r2c<double>(io.in, half_view, io.args.axes, forward != 0, fct, w);
       qrv_hermitian_fill(io.out, io.args.axes, w);
@@ -332,14 +330,14 @@ extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_l
   });
 }
 
-extern "C" int32_t qrv_dct(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t type,
-                           double fct, int32_t ortho, int32_t nthreads) {
+extern "C" int32_t qrv_dct(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t type, double fct,
+                           int32_t ortho, int32_t nthreads) {
   return qrv_real_to_real<true>(in, x, out, y, naxes, axes, type, fct, ortho, nthreads);
 }
 
-extern "C" int32_t qrv_dst(const qrv_layout* in, const void* x, const qrv_layout* out,
-                           void* y, int32_t naxes, const int32_t* axes, int32_t type,
-                           double fct, int32_t ortho, int32_t nthreads) {
+extern "C" int32_t qrv_dst(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
+                           int32_t naxes, const int32_t* axes, int32_t type, double fct,
+                           int32_t ortho, int32_t nthreads) {
   return qrv_real_to_real<false>(in, x, out, y, naxes, axes, type, fct, ortho, nthreads);
 }

@@ -24,11 +24,11 @@ static_assert(offsetof(qrv_api_layout, ndim) == offsetof(qrv_layout, ndim) &&
                   offsetof(qrv_api_layout, shape) == offsetof(qrv_layout, shape) &&
                   offsetof(qrv_api_layout, strides) == offsetof(qrv_layout, strides),
               "layout records differ in field offsets");
-static_assert(std::is_same<decltype(qrv_api_layout::ndim), decltype(qrv_layout::ndim)>::value &&
-                  std::is_same<decltype(qrv_api_layout::shape), decltype(qrv_layout::shape)>::value &&
-                  std::is_same<decltype(qrv_api_layout::strides),
-                               decltype(qrv_layout::strides)>::value,
-              "layout records differ in field types");
+static_assert(
+    std::is_same<decltype(qrv_api_layout::ndim), decltype(qrv_layout::ndim)>::value &&
+        std::is_same<decltype(qrv_api_layout::shape), decltype(qrv_layout::shape)>::value &&
+        std::is_same<decltype(qrv_api_layout::strides), decltype(qrv_layout::strides)>::value,
+    "layout records differ in field types");
 static_assert(QRV_API_VERSION == 1, "this file builds version 1 of the table");
 
 namespace {
@@ -42,8 +42,8 @@ int32_t qrv_resolve_workers(int32_t requested) noexcept {
   int32_t r = requested;
   if (r == 0) r = qrv_default_workers();
   const uint64_t hw64 = qrv_hardware_threads();
-  const int32_t hw = hw64 > static_cast<uint64_t>(qrv_max_workers) ? qrv_max_workers
-                                                                    : static_cast<int32_t>(hw64);
+  const int32_t hw =
+      hw64 > static_cast<uint64_t>(qrv_max_workers) ? qrv_max_workers : static_cast<int32_t>(hw64);
   if (r < 0) {
     // hw <= 2^20 keeps this sum in range even for INT32_MIN.
     r = r + hw + 1;
@@ -103,8 +103,8 @@ uint64_t qrv_api_good_size(uint64_t n, int32_t real) {
 }
 
 const qrv_api_v1_t qrv_api_table = {
-    sizeof(qrv_api_v1_t), QRV_API_VERSION, qrv_api_c2c, qrv_api_r2c,  qrv_api_c2r,
-    qrv_api_dct,          qrv_api_dst,     qrv_api_good_size,         qrv_message,
+    sizeof(qrv_api_v1_t), QRV_API_VERSION, qrv_api_c2c,       qrv_api_r2c, qrv_api_c2r,
+    qrv_api_dct,          qrv_api_dst,     qrv_api_good_size, qrv_message,
 };
 
 }  // namespace

@@ -18,9 +18,9 @@
 
 // Registered as "qrv_info".
 extern "C" SEXP qrv_info(void) {
-  const char* names[] = {"ducc0_commit", "scipy_commit",     "simd_backend", "simd_width",
-                         "fma",          "threading",        "pool_size",    "hardware_threads",
-                         "complex_path", "fp_contract",      ""};
+  const char* names[] = {
+      "ducc0_commit", "scipy_commit",     "simd_backend", "simd_width",  "fma", "threading",
+      "pool_size",    "hardware_threads", "complex_path", "fp_contract", ""};
   SEXP info = Rf_protect(Rf_mkNamed(VECSXP, names));
   SET_VECTOR_ELT(info, 0, Rf_mkString(QRV_DUCC0_COMMIT));
   SET_VECTOR_ELT(info, 1, Rf_mkString(QRV_SCIPY_COMMIT));
@@ -51,7 +51,8 @@ extern "C" SEXP qrv_scratch_c2c_call(SEXP x, SEXP forward_) {
   const qrv_layout layout{1, shape, nullptr};
   const int32_t axes[1] = {0};
   const int forward = Rf_asLogical(forward_);
-  const int32_t status = qrv_c2c(&layout, COMPLEX(x), &layout, COMPLEX(y), 1, axes, forward, 1.0, 1);
+  const int32_t status =
+      qrv_c2c(&layout, COMPLEX(x), &layout, COMPLEX(y), 1, axes, forward, 1.0, 1);
   if (status != QRV_STATUS_OK) Rf_error("qorva engine error %d: %s", status, qrv_message());
   Rf_unprotect(1);
   return y;
@@ -64,7 +65,8 @@ extern "C" SEXP qrv_stress_call(SEXP nthreads, SEXP lifetimes, SEXP generations)
   const int g = Rf_asInteger(generations);
   double total = 0.0;
   const int32_t status = qrv_thread_stress(t, l, g, &total);
-  if (status != QRV_STATUS_OK) Rf_error("qorva thread stress failed (%d): %s", status, qrv_message());
+  if (status != QRV_STATUS_OK)
+    Rf_error("qorva thread stress failed (%d): %s", status, qrv_message());
   return Rf_ScalarReal(total);
 }
 

@@ -11,7 +11,7 @@
 
 /* Through void (*)(void), the one function type that GCC lets any other be
  * cast to without a warning; R calls each routine with its true arity. */
-#define QRV_ROUTINE(fn) ((DL_FUNC)(void (*)(void))&(fn))
+#define QRV_ROUTINE(fn) ((DL_FUNC)(void (*)(void)) & (fn))
 
 static const R_CallMethodDef qrv_call_routines[] = {
     {"qrv_info", QRV_ROUTINE(qrv_info), 0},

@@ -57,9 +57,8 @@ void qrv_check_shape_arguments(int32_t ndim, int32_t naxes, SEXP dims, SEXP axes
     qrv_raise(QRV_STATUS_INTERNAL, "dims and lens must be double vectors, axes an integer vector");
 }
 
-void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim,
-                              int32_t naxes, uint64_t* d, uint64_t* tshape, uint64_t* n,
-                              int32_t* axis) {
+void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim, int32_t naxes,
+                              uint64_t* d, uint64_t* tshape, uint64_t* n, int32_t* axis) {
   const double* p_dims = REAL(dims);
   for (int i = 0; i < ndim; ++i) {
     if (!qrv_is_extent(p_dims[i]))
@@ -86,8 +85,8 @@ const void* qrv_transform_input(SEXP x, const uint64_t* d, const uint64_t* ishap
                                 uint64_t icount, int64_t* istrides, int* nprotect) {
   const int xtype = TYPEOF(x);
   const uint64_t elsize = xtype == CPLXSXP ? qrv_complex_bytes : qrv_real_bytes;
-  const void* p_x = xtype == CPLXSXP ? static_cast<const void*>(COMPLEX(x))
-                                     : static_cast<const void*>(REAL(x));
+  const void* p_x =
+      xtype == CPLXSXP ? static_cast<const void*>(COMPLEX(x)) : static_cast<const void*>(REAL(x));
   bool enlarge = false;
   for (int32_t i = 0; i < ndim; ++i)
     if (d[i] < ishape[i]) enlarge = true;
@@ -99,8 +98,8 @@ const void* qrv_transform_input(SEXP x, const uint64_t* d, const uint64_t* ishap
   }
   SEXP padded = Rf_protect(Rf_allocVector(xtype, static_cast<R_xlen_t>(icount)));
   ++*nprotect;
-  void* p_padded = xtype == CPLXSXP ? static_cast<void*>(COMPLEX(padded))
-                                    : static_cast<void*>(REAL(padded));
+  void* p_padded =
+      xtype == CPLXSXP ? static_cast<void*>(COMPLEX(padded)) : static_cast<void*>(REAL(padded));
   std::memset(p_padded, 0, icount * elsize);
   qrv_copy_padded(p_x, d, p_padded, ishape, ndim, elsize);
   qrv_column_major_strides(ishape, ndim, istrides);

@@ -51,9 +51,8 @@ void qrv_check_shape_arguments(int32_t ndim, int32_t naxes, SEXP dims, SEXP axes
 /// each value where it is read ("axis out of range" first for an axis), and
 /// last that x holds the product of `d` elements. Ends the .Call through
 /// qrv_raise on a fault. The caller has checked the counts and vector types.
-void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim,
-                              int32_t naxes, uint64_t* d, uint64_t* tshape, uint64_t* n,
-                              int32_t* axis);
+void qrv_read_transform_shape(SEXP x, SEXP dims, SEXP axes, SEXP lens, int32_t ndim, int32_t naxes,
+                              uint64_t* d, uint64_t* tshape, uint64_t* n, int32_t* axis);
 
 /// The data the engine reads for x (extents `d`, a double or complex
 /// vector) in the input shape `ishape` of `icount` > 0 elements, with its

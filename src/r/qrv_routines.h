@@ -14,10 +14,10 @@ extern "C" {
 #endif
 
 /* .Call routines; the comment gives the registered name where it differs. */
-QRV_EXPORT SEXP qrv_fft(SEXP x, SEXP kind, SEXP dims, SEXP axes, SEXP lens, SEXP forward,
-                        SEXP norm, SEXP nthreads); /* "qrv_fft_call" */
-QRV_EXPORT SEXP qrv_r2r(SEXP x, SEXP dst, SEXP dims, SEXP axes, SEXP lens, SEXP type,
-                        SEXP norm, SEXP ortho, SEXP nthreads); /* "qrv_r2r_call" */
+QRV_EXPORT SEXP qrv_fft(SEXP x, SEXP kind, SEXP dims, SEXP axes, SEXP lens, SEXP forward, SEXP norm,
+                        SEXP nthreads); /* "qrv_fft_call" */
+QRV_EXPORT SEXP qrv_r2r(SEXP x, SEXP dst, SEXP dims, SEXP axes, SEXP lens, SEXP type, SEXP norm,
+                        SEXP ortho, SEXP nthreads); /* "qrv_r2r_call" */
 SEXP qrv_info(void);
 SEXP qrv_scratch_c2c_call(SEXP x, SEXP forward);
 SEXP qrv_stress_call(SEXP nthreads, SEXP lifetimes, SEXP generations);

@@ -7,8 +7,8 @@
 
 // Registered as "qrv_r2r_call". Every failure ends in qrv_raise; until then
 // the frame holds only fixed tables and R protections.
-extern "C" SEXP qrv_r2r(SEXP x, SEXP dst_, SEXP dims, SEXP axes, SEXP lens, SEXP type_,
-                        SEXP norm_, SEXP ortho_, SEXP nthreads_) {
+extern "C" SEXP qrv_r2r(SEXP x, SEXP dst_, SEXP dims, SEXP axes, SEXP lens, SEXP type_, SEXP norm_,
+                        SEXP ortho_, SEXP nthreads_) {
   const int dst = Rf_asInteger(dst_);
   const int type = Rf_asInteger(type_);
   const int ndim = LENGTH(dims);

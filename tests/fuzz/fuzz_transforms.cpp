@@ -11,12 +11,12 @@
 // buffer and an output pointer one byte past the input's: the two footprints
 // then always meet and the call must be rejected before any data is read.
 #include <algorithm>  // std::max
-#include <cstddef>  // std::size_t
-#include <cstdint>  // uint8_t, int32_t, int64_t, uint64_t
-#include <cstdlib>  // std::abort
-#include <cstdio>   // std::fprintf
-#include <cstring>  // std::memset
-#include <vector>   // std::vector
+#include <cstddef>    // std::size_t
+#include <cstdint>    // uint8_t, int32_t, int64_t, uint64_t
+#include <cstdio>     // std::fprintf
+#include <cstdlib>    // std::abort
+#include <cstring>    // std::memset
+#include <vector>     // std::vector
 
 #include "qrv_engine.hpp"
 
@@ -36,9 +36,9 @@ class reader {
 };
 
 const uint64_t kHugeExtents[] = {
-    uint64_t(1) << 32,         (uint64_t(1) << 58) + 1, (uint64_t(1) << 59) - 1,
-    uint64_t(1) << 59,         (uint64_t(1) << 59) + 1, (uint64_t(1) << 60) - 1,
-    uint64_t(1) << 60,         uint64_t(1) << 62,       uint64_t(1) << 63,
+    uint64_t(1) << 32, (uint64_t(1) << 58) + 1, (uint64_t(1) << 59) - 1,
+    uint64_t(1) << 59, (uint64_t(1) << 59) + 1, (uint64_t(1) << 60) - 1,
+    uint64_t(1) << 60, uint64_t(1) << 62,       uint64_t(1) << 63,
     UINT64_MAX,
 };
 const int64_t kHugeStrides[] = {
@@ -117,8 +117,7 @@ void read_layout(reader& r, layout_data& l) {
 // The other side: a copy of `primary` (halved along the last listed axis
 // when `halve_axis` is set), with null, copied or new strides; or a layout
 // of its own.
-void read_secondary(reader& r, const layout_data& primary, int32_t halve_axis,
-                    layout_data& l) {
+void read_secondary(reader& r, const layout_data& primary, int32_t halve_axis, layout_data& l) {
   const uint8_t how = r.byte();
   if (how % 4 == 0 || primary.unusable()) {
     read_layout(r, l);
@@ -126,8 +125,7 @@ void read_secondary(reader& r, const layout_data& primary, int32_t halve_axis,
   }
   l.ndim = primary.ndim;
   l.shape = primary.shape;
-  if (halve_axis >= 0 && halve_axis < l.ndim)
-    l.shape[halve_axis] = l.shape[halve_axis] / 2 + 1;
+  if (halve_axis >= 0 && halve_axis < l.ndim) l.shape[halve_axis] = l.shape[halve_axis] / 2 + 1;
   l.strides.resize(l.shape.size());
   if (how % 4 == 1) {
     l.null_strides = true;

@@ -44,8 +44,8 @@ bool disarm_allocation_failure() {
 
 }  // namespace qrv_test
 
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr,
-                              void* (*start)(void*), void* arg) {
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*),
+                              void* arg) {
   static const auto next = reinterpret_cast<pthread_create_fn>(dlsym(RTLD_NEXT, "pthread_create"));
   if (next == nullptr) std::abort();
   int64_t allowed = threads_allowed.load();

@@ -62,18 +62,19 @@ Region run_region(std::size_t requested) {
   std::mutex mutex;
   std::set<std::thread::id> ids;
   ducc0::execParallel(requested, std::function<void(ducc0::Scheduler&)>([&](ducc0::Scheduler&) {
-    arrived.fetch_add(1);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (arrived.load() < result.used && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::yield();
-    }
-    const std::size_t nested = ducc0::adjust_nthreads(0);
-    std::lock_guard<std::mutex> lock(mutex);
-    ids.insert(std::this_thread::get_id());
-    ++result.shares;
-    result.together = result.together && arrived.load() >= result.used;
-    result.nested = std::max(result.nested, nested);
-  }));
+                        arrived.fetch_add(1);
+                        const auto deadline = std::chrono::steady_clock::now() + 20s;
+                        while (arrived.load() < result.used &&
+                               std::chrono::steady_clock::now() < deadline) {
+                          std::this_thread::yield();
+                        }
+                        const std::size_t nested = ducc0::adjust_nthreads(0);
+                        std::lock_guard<std::mutex> lock(mutex);
+                        ids.insert(std::this_thread::get_id());
+                        ++result.shares;
+                        result.together = result.together && arrived.load() >= result.used;
+                        result.nested = std::max(result.nested, nested);
+                      }));
   result.distinct = ids.size();
   return result;
 }
@@ -171,7 +172,8 @@ TEST_F(Pool, AdjustNthreadsCapsAtWorkersPlusCaller) {
   // So on a worker, which keeps the flag set for its whole life.
   std::promise<std::vector<std::size_t>> on_worker;
   pool->submit([pool, &on_worker] {
-    on_worker.set_value({pool->adjust_nthreads(0), pool->adjust_nthreads(4), dt::in_parallel_region});
+    on_worker.set_value(
+        {pool->adjust_nthreads(0), pool->adjust_nthreads(4), dt::in_parallel_region});
   });
   EXPECT_EQ(on_worker.get_future().get(), (std::vector<std::size_t>{1, 1, 1}));
   qrv_pool_leave();
@@ -283,8 +285,8 @@ TEST_F(Pool, FailureInAShareReachesTheCaller) {
   ASSERT_EQ(qrv_pool_enter(4), 0);
   try {
     ducc0::execParallel(4, std::function<void(ducc0::Scheduler&)>([](ducc0::Scheduler& s) {
-      if (s.thread_num() == 2) throw std::runtime_error("share 2 failed");
-    }));
+                          if (s.thread_num() == 2) throw std::runtime_error("share 2 failed");
+                        }));
     ADD_FAILURE() << "the failure was lost";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "share 2 failed");

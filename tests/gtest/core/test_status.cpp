@@ -130,8 +130,9 @@ TEST(StatusProbe, EachKindGivesItsStatusAndMessage) {
     int32_t status;
     std::string message;
   };
-  for (const Case& c : {Case{4, 4, "out of memory"}, Case{5, 5, eagain},
-                        Case{6, 6, "engine failure (probe)"}, Case{7, 7, "unknown C++ exception"}}) {
+  for (const Case& c :
+       {Case{4, 4, "out of memory"}, Case{5, 5, eagain}, Case{6, 6, "engine failure (probe)"},
+        Case{7, 7, "unknown C++ exception"}}) {
     qrv_set_message("stale");
     EXPECT_EQ(qrv_status_probe(c.kind), c.status) << "kind " << c.kind;
     EXPECT_EQ(std::string(qrv_message()), c.message) << "kind " << c.kind;

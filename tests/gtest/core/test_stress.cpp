@@ -18,16 +18,14 @@ struct StressCase {
 
 TEST(ThreadStress, TotalsAndStatuses) {
   const StressCase cases[] = {
-      {4, 3, 5, 150.0, 0},     // 3 x 5 x (1 + 2 + 3 + 4)
-      {1, 2, 7, 14.0, 0},      // the caller alone
-      {0, 3, 4, 12.0, 0},      // below 1 counts as 1
-      {-5, 2, 2, 4.0, 0},
-      {8, 2, 50, 3600.0, 0},   // 2 x 50 x 36
-      {4, 0, 5, 0.0, 0},       // no group at all
-      {4, 3, 0, 0.0, 0},       // groups built and torn down without a generation
-      {4, -1, 5, 0.0, 7},      // nothing runs, the product differs from 0
-      {4, 2, -3, 0.0, 7},
-      {4, -1, 0, 0.0, 0},      // the product is 0 as well
+      {4, 3, 5, 150.0, 0},                         // 3 x 5 x (1 + 2 + 3 + 4)
+      {1, 2, 7, 14.0, 0},                          // the caller alone
+      {0, 3, 4, 12.0, 0},                          // below 1 counts as 1
+      {-5, 2, 2, 4.0, 0},  {8, 2, 50, 3600.0, 0},  // 2 x 50 x 36
+      {4, 0, 5, 0.0, 0},                           // no group at all
+      {4, 3, 0, 0.0, 0},                        // groups built and torn down without a generation
+      {4, -1, 5, 0.0, 7},                       // nothing runs, the product differs from 0
+      {4, 2, -3, 0.0, 7},  {4, -1, 0, 0.0, 0},  // the product is 0 as well
   };
   for (const StressCase& c : cases) {
     double total = -1.0;

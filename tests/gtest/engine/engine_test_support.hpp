@@ -2,12 +2,12 @@
 // placement into buffers, and naive O(n^2) reference transforms.
 #pragma once
 
-#include <cmath>     // std::cos, std::sin, std::sqrt, std::abs
-#include <complex>   // std::complex
-#include <cstddef>   // std::size_t
-#include <cstdint>   // int32_t, int64_t, uint64_t
-#include <random>    // std::mt19937_64, std::uniform_real_distribution
-#include <vector>    // std::vector
+#include <cmath>    // std::cos, std::sin, std::sqrt, std::abs
+#include <complex>  // std::complex
+#include <cstddef>  // std::size_t
+#include <cstdint>  // int32_t, int64_t, uint64_t
+#include <random>   // std::mt19937_64, std::uniform_real_distribution
+#include <vector>   // std::vector
 
 #include "qrv_engine.hpp"
 
@@ -83,17 +83,19 @@ inline std::vector<cplx> random_values<cplx>(std::size_t n, uint64_t seed) {
 
 // Copies dense `values` into a buffer of `span` elements filled with `fill`.
 template <typename T>
-std::vector<T> scatter(const std::vector<T>& values, const shape_v& shape,
-                       const stride_v& strides, T fill) {
+std::vector<T> scatter(const std::vector<T>& values, const shape_v& shape, const stride_v& strides,
+                       T fill) {
   std::vector<T> buf(span(shape, strides), fill);
-  for (std::size_t p = 0; p < values.size(); ++p) buf[offset(unravel(p, shape), strides)] = values[p];
+  for (std::size_t p = 0; p < values.size(); ++p)
+    buf[offset(unravel(p, shape), strides)] = values[p];
   return buf;
 }
 
 template <typename T>
 std::vector<T> gather(const T* buf, const shape_v& shape, const stride_v& strides) {
   std::vector<T> values(count(shape));
-  for (std::size_t p = 0; p < values.size(); ++p) values[p] = buf[offset(unravel(p, shape), strides)];
+  for (std::size_t p = 0; p < values.size(); ++p)
+    values[p] = buf[offset(unravel(p, shape), strides)];
   return values;
 }
 
@@ -146,12 +148,14 @@ inline std::vector<cplx> take_half(const std::vector<cplx>& full, const shape_v&
 // Unnormalised 1-D DCT/DST of type 1..4 (the FFTW REDFT/RODFT conventions,
 // which are ducc0's); with `ortho`, the orthonormalising corrections of each
 // type are applied around it (the 1/sqrt(N) factor is not included).
-inline std::vector<double> naive_r2r_1d(std::vector<double> x, bool cosine, int type,
-                                        bool ortho) {
+inline std::vector<double> naive_r2r_1d(std::vector<double> x, bool cosine, int type, bool ortho) {
   const std::size_t n = x.size();
   const double r2 = std::sqrt(2.0);
   if (ortho) {
-    if (cosine && type == 1) { x[0] *= r2; x[n - 1] *= r2; }
+    if (cosine && type == 1) {
+      x[0] *= r2;
+      x[n - 1] *= r2;
+    }
     if (cosine && type == 3) x[0] *= r2;
     if (!cosine && type == 3) x[n - 1] *= r2;
   }
@@ -166,14 +170,15 @@ inline std::vector<double> naive_r2r_1d(std::vector<double> x, bool cosine, int 
       if (cosine) {
         switch (type) {
           case 1:
-            if (j == 0) t = x[0];
-            else if (j == n - 1) t = ((k % 2) ? -1.0 : 1.0) * x[j];
-            else t = 2 * x[j] * std::cos(pi * K * J / (N - 1));
+            if (j == 0)
+              t = x[0];
+            else if (j == n - 1)
+              t = ((k % 2) ? -1.0 : 1.0) * x[j];
+            else
+              t = 2 * x[j] * std::cos(pi * K * J / (N - 1));
             break;
           case 2: t = 2 * x[j] * std::cos(pi * K * (2 * J + 1) / (2 * N)); break;
-          case 3:
-            t = (j == 0) ? x[0] : 2 * x[j] * std::cos(pi * J * (2 * K + 1) / (2 * N));
-            break;
+          case 3: t = (j == 0) ? x[0] : 2 * x[j] * std::cos(pi * J * (2 * K + 1) / (2 * N)); break;
           default: t = 2 * x[j] * std::cos(pi * (2 * J + 1) * (2 * K + 1) / (4 * N)); break;
         }
       } else {
@@ -192,7 +197,10 @@ inline std::vector<double> naive_r2r_1d(std::vector<double> x, bool cosine, int 
     y[k] = s;
   }
   if (ortho) {
-    if (cosine && type == 1) { y[0] /= r2; y[n - 1] /= r2; }
+    if (cosine && type == 1) {
+      y[0] /= r2;
+      y[n - 1] /= r2;
+    }
     if (cosine && type == 2) y[0] /= r2;
     if (!cosine && type == 2) y[n - 1] /= r2;
   }

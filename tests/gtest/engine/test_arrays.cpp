@@ -57,8 +57,7 @@ TEST(CopyPadded, MatchesTheElementwiseCopy) {
       const std::vector<std::size_t> idx = qrv_test::unravel(pos, c.dst);
       bool inside = true;
       for (std::size_t k = 0; k < idx.size(); ++k) inside = inside && idx[k] < c.src[k];
-      if (inside)
-        std::memcpy(&expected[pos * es], &src[qrv_test::offset(idx, sstride) * es], es);
+      if (inside) std::memcpy(&expected[pos * es], &src[qrv_test::offset(idx, sstride) * es], es);
     }
     qrv_copy_padded(src.data(), c.src.data(), dst.data(), c.dst.data(),
                     static_cast<int32_t>(c.src.size()), c.elsize);
@@ -105,11 +104,16 @@ TEST(IsExtent, WholeNumbersFrom0Below2To64) {
     double v;
     bool ok;
   } cases[] = {
-      {0.0, true},           {-0.0, true},
-      {1.0, true},           {4503599627370496.0, true},
-      {below_2_64, true},    {18446744073709551616.0, false},
-      {0.5, false},          {16.5, false},
-      {-1.0, false},         {std::numeric_limits<double>::infinity(), false},
+      {0.0, true},
+      {-0.0, true},
+      {1.0, true},
+      {4503599627370496.0, true},
+      {below_2_64, true},
+      {18446744073709551616.0, false},
+      {0.5, false},
+      {16.5, false},
+      {-1.0, false},
+      {std::numeric_limits<double>::infinity(), false},
       {-std::numeric_limits<double>::infinity(), false},
       {std::numeric_limits<double>::quiet_NaN(), false},
       {std::numeric_limits<double>::denorm_min(), false},

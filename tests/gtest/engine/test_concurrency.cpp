@@ -57,14 +57,14 @@ TEST(Concurrency, ThreadsSeeTheirOwnMessagesAndCorrectResults) {
     const char* message;
   };
   const std::vector<failure> failures = {
-      {[&](cplx* y) { return qrv_c2c(l.get(), nullptr, l.get(), y, 2, axes.data(), 1, 1, 2); },
-       1, "NULL data pointer"},
+      {[&](cplx* y) { return qrv_c2c(l.get(), nullptr, l.get(), y, 2, axes.data(), 1, 1, 2); }, 1,
+       "NULL data pointer"},
       {[&](cplx* y) { return qrv_c2c(l.get(), x.data(), bad.get(), y, 2, axes.data(), 1, 1, 2); },
        2, "zero extent in layout"},
-      {[&](cplx* y) { return qrv_c2c(l.get(), x.data(), l.get(), y, 1, too_far, 1, 1, 2); },
-       1, "axis out of range"},
-      {[&](cplx* y) { return qrv_dct(l.get(), y, l.get(), y, 2, axes.data(), 9, 1, 0, 2); },
-       1, "transform type must be 1, 2, 3 or 4"},
+      {[&](cplx* y) { return qrv_c2c(l.get(), x.data(), l.get(), y, 1, too_far, 1, 1, 2); }, 1,
+       "axis out of range"},
+      {[&](cplx* y) { return qrv_dct(l.get(), y, l.get(), y, 2, axes.data(), 9, 1, 0, 2); }, 1,
+       "transform type must be 1, 2, 3 or 4"},
   };
   constexpr int kThreads = 8, kRounds = 40;
   std::atomic<int> errors{0};
@@ -162,12 +162,30 @@ TEST(Concurrency, FailureInsideDucc0LeavesTheLockFree) {
       const char* name;
       std::function<int32_t()> call;
     } attempts[] = {
-        {"c2c", [&] { return qrv_c2c(lb.get(), xc.data(), lb.get(), yc.data(), 2, axes.data(), 1, 1, 2); }},
-        {"r2c", [&] { return qrv_r2c(lb.get(), xr.data(), lbh.get(), half.data(), 2, axes.data(), 1, 1, 2); }},
-        {"c2r", [&] { return qrv_c2r(lbh.get(), half.data(), lb.get(), yr.data(), 2, axes.data(), 0, 1, 2); }},
-        {"c2c_real fill", [&] { return qrv_c2c_real(ll.get(), xl.data(), ll.get(), spectrum.data(), 1, &along, 1, 1, 2); }},
-        {"dct", [&] { return qrv_dct(lb.get(), xr.data(), lb.get(), yr.data(), 2, axes.data(), 2, 1, 0, 2); }},
-        {"dst", [&] { return qrv_dst(lb.get(), xr.data(), lb.get(), yr.data(), 2, axes.data(), 1, 1, 1, 2); }},
+        {"c2c",
+         [&] {
+           return qrv_c2c(lb.get(), xc.data(), lb.get(), yc.data(), 2, axes.data(), 1, 1, 2);
+         }},
+        {"r2c",
+         [&] {
+           return qrv_r2c(lb.get(), xr.data(), lbh.get(), half.data(), 2, axes.data(), 1, 1, 2);
+         }},
+        {"c2r",
+         [&] {
+           return qrv_c2r(lbh.get(), half.data(), lb.get(), yr.data(), 2, axes.data(), 0, 1, 2);
+         }},
+        {"c2c_real fill",
+         [&] {
+           return qrv_c2c_real(ll.get(), xl.data(), ll.get(), spectrum.data(), 1, &along, 1, 1, 2);
+         }},
+        {"dct",
+         [&] {
+           return qrv_dct(lb.get(), xr.data(), lb.get(), yr.data(), 2, axes.data(), 2, 1, 0, 2);
+         }},
+        {"dst",
+         [&] {
+           return qrv_dst(lb.get(), xr.data(), lb.get(), yr.data(), 2, axes.data(), 1, 1, 1, 2);
+         }},
     };
     for (const auto& a : attempts) {
       SCOPED_TRACE(a.name);

@@ -42,8 +42,8 @@ void expect_outcome(const outcome& got, int32_t code, const char* message) {
   EXPECT_EQ(got.message, message);
 }
 
-constexpr uint64_t L_real = 1152921504606846975ull;    // (2^63-1)/8 = 2^60-1
-constexpr uint64_t L_cplx = 576460752303423487ull;     // (2^63-1)/16 = 2^59-1
+constexpr uint64_t L_real = 1152921504606846975ull;  // (2^63-1)/8 = 2^60-1
+constexpr uint64_t L_cplx = 576460752303423487ull;   // (2^63-1)/16 = 2^59-1
 
 TEST(EngineError, ThrowHelpersCarryCodeAndStaticText) {
   expect_outcome(run([] { qrv_throw(3, "x"); }), 3, "x");
@@ -86,8 +86,8 @@ TEST(ShapeFromLayout, RejectsInvalidRecordsAndZeroExtents) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.message);
-    expect_outcome(run([&] { qrv_shape_from_layout(r.null_record ? nullptr : &r.rec); }),
-                   r.code, r.message);
+    expect_outcome(run([&] { qrv_shape_from_layout(r.null_record ? nullptr : &r.rec); }), r.code,
+                   r.message);
   }
   const qrv_layout ok{2, ext2, nullptr};
   EXPECT_EQ(qrv_shape_from_layout(&ok), (qrv_shape{3, 4}));
@@ -124,11 +124,11 @@ TEST(StridesFromLayout, BoundsAtTheirExactBoundaries) {
       {nullptr, {two30, two30}, 16, 3, "array too large"},
       {nullptr, {two30, two30 / 2 - 1}, 16, 0, ""},  // 2^59 - 2^30 elements
       // given strides: largest offset at most L
-      {s2, {uint64_t(1) << 59}, 8, 0, ""},             // offset 2^60 - 2
+      {s2, {uint64_t(1) << 59}, 8, 0, ""},  // offset 2^60 - 2
       {s2, {(uint64_t(1) << 59) + 1}, 8, 3, "strided layout overflows ptrdiff_t"},
-      {s1, {L_cplx + 1}, 16, 0, ""},                   // offset exactly L_cplx
+      {s1, {L_cplx + 1}, 16, 0, ""},  // offset exactly L_cplx
       {s1, {L_cplx + 2}, 16, 3, "strided layout overflows ptrdiff_t"},
-      {s0, {UINT64_MAX, UINT64_MAX}, 16, 0, ""},       // zero strides add nothing
+      {s0, {UINT64_MAX, UINT64_MAX}, 16, 0, ""},  // zero strides add nothing
       {neg, {3, 3}, 8, 1, "negative strides are not supported"},
       // axis 0 is checked completely before axis 1 is read
       {big_then_neg, {L_real, 3}, 8, 3, "strided layout overflows ptrdiff_t"},
@@ -148,8 +148,10 @@ TEST(StridesFromLayout, RunningSumBoundAcrossAxes) {
   const int64_t st[] = {1, 1};
   const qrv_layout rec{2, nullptr, st};
   expect_outcome(run([&] { qrv_strides_from_layout(&rec, {half + 1, half + 2}, 8); }), 0, "");
-  expect_outcome(run([&] { qrv_strides_from_layout(&rec, {half + 1, half + 3}, 8); }), 3,
-                 "strided layout overflows ptrdiff_t");
+  expect_outcome(run([&] {
+                   qrv_strides_from_layout(&rec, {half + 1, half + 3}, 8);
+                 }),
+                 3, "strided layout overflows ptrdiff_t");
 }
 
 TEST(AxesFromList, OrderOfFaults) {
@@ -173,8 +175,8 @@ TEST(AxesFromList, OrderOfFaults) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.message);
-    const int32_t n = r.naxes_override == -100 ? static_cast<int32_t>(r.axes.size())
-                                                 : r.naxes_override;
+    const int32_t n =
+        r.naxes_override == -100 ? static_cast<int32_t>(r.axes.size()) : r.naxes_override;
     expect_outcome(run([&] {
                      qrv_axes_from_list(n, r.null_pointer ? nullptr : r.axes.data(), r.ndim);
                    }),
@@ -229,11 +231,21 @@ TEST(NoSelfOverlap, AcceptsOnlyDistinctElementLayouts) {
     qrv_strides strides;
     bool accepted;
   } rows[] = {
-      {{4, 3}, {1, 4}, true},   {{4, 3}, {3, 1}, true},   {{4, 3}, {1, 3}, false},
-      {{4, 3}, {2, 10}, true},  {{3, 2}, {2, 3}, false},  {{1, 5}, {0, 1}, true},
-      {{5}, {0}, false},        {{2, 2}, {1, 1}, false},  {{1, 1, 1}, {0, 5, 0}, true},
-      {{2, 3, 4}, {12, 4, 1}, true}, {{2, 3, 4}, {12, 4, 2}, false}, {{2, 3, 4}, {24, 8, 2}, true},
-      {{2, 3, 4}, {11, 4, 1}, false}, {{3}, {1}, true},    {{1}, {0}, true},
+      {{4, 3}, {1, 4}, true},
+      {{4, 3}, {3, 1}, true},
+      {{4, 3}, {1, 3}, false},
+      {{4, 3}, {2, 10}, true},
+      {{3, 2}, {2, 3}, false},
+      {{1, 5}, {0, 1}, true},
+      {{5}, {0}, false},
+      {{2, 2}, {1, 1}, false},
+      {{1, 1, 1}, {0, 5, 0}, true},
+      {{2, 3, 4}, {12, 4, 1}, true},
+      {{2, 3, 4}, {12, 4, 2}, false},
+      {{2, 3, 4}, {24, 8, 2}, true},
+      {{2, 3, 4}, {11, 4, 1}, false},
+      {{3}, {1}, true},
+      {{1}, {0}, true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "strides " << r.strides[0]);

@@ -50,12 +50,12 @@ const layout_holder L34({3, 4});
 const layout_holder L432({4, 3, 2});
 const layout_holder Lzero({3, 0, 5});
 const layout_holder Lneg({4, 3}, {-1, 1});
-const layout_holder L43t({4, 3}, {3, 1});       // valid, not column-major
-const layout_holder L43self({4, 3}, {1, 3});    // elements share memory
-const layout_holder L43zero({4, 3}, {0, 4});    // stride 0 on an axis of extent 4
-const layout_holder Lbig_c({L_cplx + 1});       // complex: too many elements
-const layout_holder Lbig_r({L_real + 1});       // real: too many elements
-const layout_holder Lbig_ok({L_cplx});          // within the complex bound
+const layout_holder L43t({4, 3}, {3, 1});                     // valid, not column-major
+const layout_holder L43self({4, 3}, {1, 3});                  // elements share memory
+const layout_holder L43zero({4, 3}, {0, 4});                  // stride 0 on an axis of extent 4
+const layout_holder Lbig_c({L_cplx + 1});                     // complex: too many elements
+const layout_holder Lbig_r({L_real + 1});                     // real: too many elements
+const layout_holder Lbig_ok({L_cplx});                        // within the complex bound
 const layout_holder Lover_r({(uint64_t(1) << 59) + 1}, {2});  // offset beyond the real bound
 const layout_holder L33({3, 3});
 const layout_holder L36({3, 6});
@@ -77,8 +77,8 @@ using r2r_fn = int32_t (*)(const qrv_layout*, const void*, const qrv_layout*, vo
 // A call with the data pointers given as offsets in doubles into the buffers
 // (-1: null; `same` puts y at x + y_ofs).
 std::function<int32_t(buffers&)> fft(fft_fn f, const layout_holder* in, const layout_holder* out,
-                                      int32_t naxes, const int32_t* axes, int x_ofs = 0,
-                                      int y_ofs = 0, bool same = false) {
+                                     int32_t naxes, const int32_t* axes, int x_ofs = 0,
+                                     int y_ofs = 0, bool same = false) {
   return [=](buffers& b) {
     const double* x = x_ofs < 0 ? nullptr : b.X() + x_ofs;
     double* y = y_ofs < 0 ? nullptr : (same ? b.X() : b.Y()) + y_ofs;
@@ -92,8 +92,8 @@ std::function<int32_t(buffers&)> r2r(r2r_fn f, const layout_holder* in, const la
   return [=](buffers& b) {
     const double* x = x_ofs < 0 ? nullptr : b.X() + x_ofs;
     double* y = y_ofs < 0 ? nullptr : (same ? b.X() : b.Y()) + y_ofs;
-    return f(in ? in->get() : nullptr, x, out ? out->get() : nullptr, y, naxes, axes, type, 1.0,
-             0, 1);
+    return f(in ? in->get() : nullptr, x, out ? out->get() : nullptr, y, naxes, axes, type, 1.0, 0,
+             1);
   };
 }
 
@@ -152,8 +152,7 @@ TEST(TransformErrors, ComplexToComplex) {
       {"zero-stride output", fft(qrv_c2c, &L43, &L43zero, 2, ax01), 1, SELF},
       {"self-overlap before io overlap", fft(qrv_c2c, &L43, &L43self, 2, ax01, 0, 0, true), 1,
        SELF},
-      {"same pointer, other strides", fft(qrv_c2c, &L43, &L43t, 2, ax01, 0, 0, true), 1,
-       SAME_VIEW},
+      {"same pointer, other strides", fft(qrv_c2c, &L43, &L43t, 2, ax01, 0, 0, true), 1, SAME_VIEW},
       {"footprints intersect", fft(qrv_c2c, &L43, &L43, 2, ax01, 0, 22, true), 1, SAME_VIEW},
       {"output right after input", fft(qrv_c2c, &L43, &L43, 2, ax01, 0, 24, true), 0, ""},
       {"input right after output", fft(qrv_c2c, &L43, &L43, 2, ax01, 24, 0, true), 0, ""},
@@ -173,7 +172,8 @@ TEST(TransformErrors, RealToComplex) {
        "output shape must halve the last axis"},
       {"unlisted extent differs", fft(qrv_r2c, &L43, &L34, 1, ax0), 2,
        "output shape must halve the last axis"},
-      {"rank differs", fft(qrv_r2c, &L43, &L432, 1, ax0), 2, "output shape must halve the last axis"},
+      {"rank differs", fft(qrv_r2c, &L43, &L432, 1, ax0), 2,
+       "output shape must halve the last axis"},
       {"(1,0) halves axis 0", fft(qrv_r2c, &L46, &L36, 2, ax10), 0, ""},
       {"(0,1) halves axis 1", fft(qrv_r2c, &L46, &L44, 2, ax01), 0, ""},
       {"(1,0) does not halve axis 1", fft(qrv_r2c, &L46, &L44, 2, ax10), 2,
@@ -235,8 +235,7 @@ TEST(TransformErrors, CosineAndSine) {
         {"axes before self-overlap", r2r(f, &L43, &L43zero, 2, ax02, 2), 1, RANGE},
         {"zero-stride output", r2r(f, &L43, &L43zero, 2, ax01, 3), 1, SELF},
         {"zero-stride input", r2r(f, &L43zero, &L43, 2, ax01, 3), 0, ""},
-        {"same pointer, other strides", r2r(f, &L43, &L43t, 2, ax01, 4, 0, 0, true), 1,
-         SAME_VIEW},
+        {"same pointer, other strides", r2r(f, &L43, &L43t, 2, ax01, 4, 0, 0, true), 1, SAME_VIEW},
         {"footprints intersect", r2r(f, &L43, &L43, 2, ax01, 4, 0, 11, true), 1, SAME_VIEW},
         {"output right after input", r2r(f, &L43, &L43, 2, ax01, 4, 0, 12, true), 0, ""},
         {"in place", r2r(f, &L43, &L43, 2, ax10, 1, 0, 0, true), 0, ""},

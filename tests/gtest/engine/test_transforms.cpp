@@ -57,7 +57,7 @@ const std::vector<fft_case> c2c_cases = {
     {{4, 3}, {0}, {0, 1}, {}, 1, 1.0, 1},  // zero stride: repeats along axis 0
     {{3, 4, 5}, {2, 0}, {}, {}, 1, 1.0, 3},
     {{3, 4, 5}, {0, 1, 2}, {20, 5, 1}, {1, 3, 12}, 0, 0.25, 2},  // transposed input
-    {{2, 3, 2}, {1, 2, 0}, {2, 5, 17}, {}, 1, 1.0, 1},          // padded input
+    {{2, 3, 2}, {1, 2, 0}, {2, 5, 17}, {}, 1, 1.0, 1},           // padded input
 };
 
 class C2C : public testing::TestWithParam<fft_case> {};
@@ -115,8 +115,7 @@ TEST(C2CInPlace, SameViewIsTransformedInPlace) {
   auto buf = scatter(x, {7}, {2}, cplx(9, 9));
   const int32_t ax0 = 0;
   ASSERT_EQ(qrv_c2c(s.get(), buf.data(), s.get(), buf.data(), 1, &ax0, 0, 1.0, 1), 0);
-  EXPECT_LE(max_diff(gather(buf.data(), {7}, {2}), naive_dft(x, {7}, {0}, false)),
-            tolerance(7));
+  EXPECT_LE(max_diff(gather(buf.data(), {7}, {2}), naive_dft(x, {7}, {0}, false)), tolerance(7));
   EXPECT_EQ(buf[1], cplx(9, 9));
 }
 
@@ -188,8 +187,7 @@ TEST_P(C2R, InvertsTheHalfSpectrumOfARealArray) {
   double N = 1;
   for (auto a : c.axes) N *= static_cast<double>(c.shape[static_cast<std::size_t>(a)]);
   ASSERT_EQ(qrv_c2r(in.get(), hbuf.data(), out.get(), ybuf.data(),
-                    static_cast<int32_t>(c.axes.size()), c.axes.data(), 0, c.fct / N,
-                    c.nthreads),
+                    static_cast<int32_t>(c.axes.size()), c.axes.data(), 0, c.fct / N, c.nthreads),
             0)
       << qrv_message();
   auto ref = x;
@@ -385,8 +383,8 @@ TEST_P(HermitianFill, KeepsTheFirstOfEachMirroredPairBitForBit) {
   ASSERT_EQ(qrv_r2c(in.get(), x.data(), hl.get(), h.data(), naxes, c.axes.data(), 1, 1.0, 1), 0);
   const double nan = std::numeric_limits<double>::quiet_NaN();
   std::vector<cplx> ybuf(span(c.shape, out.effective_strides()), cplx(nan, nan));
-  ASSERT_EQ(qrv_c2c_real(in.get(), x.data(), out.get(), ybuf.data(), naxes, c.axes.data(), 1,
-                         1.0, c.nthreads),
+  ASSERT_EQ(qrv_c2c_real(in.get(), x.data(), out.get(), ybuf.data(), naxes, c.axes.data(), 1, 1.0,
+                         c.nthreads),
             0)
       << qrv_message();
   const auto y = gather(ybuf.data(), c.shape, out.effective_strides());
@@ -456,27 +454,33 @@ TEST(DeepRank, UnlistedAxesOfExtentOneChangeNoResult) {
     const char* name;
     std::function<int32_t(const side&, cplx* c, double* r)> run;
   } calls[] = {
-      {"c2c", [&](const side& s, cplx* c, double*) {
+      {"c2c",
+       [&](const side& s, cplx* c, double*) {
          return qrv_c2c(s.full.get(), xc.data(), s.full.get(), c, 3, s.axes.data(), 1, 0.5, 2);
        }},
-      {"r2c", [&](const side& s, cplx* c, double*) {
+      {"r2c",
+       [&](const side& s, cplx* c, double*) {
          return qrv_r2c(s.full.get(), xr.data(), s.half.get(), c, 3, s.axes.data(), 0, 1.5, 1);
        }},
-      {"c2r", [&](const side& s, cplx*, double* r) {
+      {"c2r",
+       [&](const side& s, cplx*, double* r) {
          return qrv_c2r(s.half.get(), xc.data(), s.full.get(), r, 3, s.axes.data(), 1, 0.5, 2);
        }},
-      {"c2c_real", [&](const side& s, cplx* c, double*) {
-         return qrv_c2c_real(s.full.get(), xr.data(), s.full.get(), c, 3, s.axes.data(), 1, 0.5,
-                             2);
+      {"c2c_real",
+       [&](const side& s, cplx* c, double*) {
+         return qrv_c2c_real(s.full.get(), xr.data(), s.full.get(), c, 3, s.axes.data(), 1, 0.5, 2);
        }},
-      {"dct-2", [&](const side& s, cplx*, double* r) {
+      {"dct-2",
+       [&](const side& s, cplx*, double* r) {
          return qrv_dct(s.full.get(), xr.data(), s.full.get(), r, 3, s.axes.data(), 2, 0.5, 1, 2);
        }},
-      {"dct-1", [&](const side& s, cplx*, double* r) {
-         return qrv_dct(s.full.get(), xr.data(), s.full.get(), r, 2, s.long_axes.data(), 1, 1.0,
-                        0, 1);
+      {"dct-1",
+       [&](const side& s, cplx*, double* r) {
+         return qrv_dct(s.full.get(), xr.data(), s.full.get(), r, 2, s.long_axes.data(), 1, 1.0, 0,
+                        1);
        }},
-      {"dst-3", [&](const side& s, cplx*, double* r) {
+      {"dst-3",
+       [&](const side& s, cplx*, double* r) {
          return qrv_dst(s.full.get(), xr.data(), s.full.get(), r, 3, s.axes.data(), 3, 2.0, 0, 2);
        }},
   };
@@ -492,8 +496,8 @@ TEST(DeepRank, UnlistedAxesOfExtentOneChangeNoResult) {
   }
   // The DCT-I length rule sees the listed axis of extent 1 at its own number.
   double y[24];
-  EXPECT_EQ(qrv_dct(sides[0].full.get(), xr.data(), sides[0].full.get(), y, 3, deep_axes.data(),
-                    1, 1.0, 0, 1),
+  EXPECT_EQ(qrv_dct(sides[0].full.get(), xr.data(), sides[0].full.get(), y, 3, deep_axes.data(), 1,
+                    1.0, 0, 1),
             2);
   EXPECT_STREQ(qrv_message(), "DCT-I needs lengths of at least 2");
 }
@@ -591,8 +595,7 @@ TEST(HugeStrides, AxesOfExtentOneMayCarryAnyStride) {
   std::vector<double> yr(6);
   const axes_v two{2, 1};
   for (int type = 1; type <= 4; ++type) {
-    ASSERT_EQ(qrv_dst(in.get(), xrbuf.data(), out.get(), yr.data(), 2, two.data(), type, 1.0,
-                      0, 1),
+    ASSERT_EQ(qrv_dst(in.get(), xrbuf.data(), out.get(), yr.data(), 2, two.data(), type, 1.0, 0, 1),
               0)
         << qrv_message();
     EXPECT_LE(max_diff(gather(yr.data(), shape, {0, 1, 3}),
@@ -600,8 +603,7 @@ TEST(HugeStrides, AxesOfExtentOneMayCarryAnyStride) {
               tolerance(6, 4));
   }
   std::vector<cplx> full(6);
-  ASSERT_EQ(qrv_c2c_real(in.get(), xrbuf.data(), out.get(), full.data(), 3, axes.data(), 1,
-                         1.0, 2),
+  ASSERT_EQ(qrv_c2c_real(in.get(), xrbuf.data(), out.get(), full.data(), 3, axes.data(), 1, 1.0, 2),
             0);
   EXPECT_LE(max_diff(gather(full.data(), shape, {0, 1, 3}),
                      naive_dft(to_complex(xr), shape, axes, true)),
@@ -637,11 +639,15 @@ TEST(Workers, SeveralWorkersGiveTheOneWorkerResult) {
     ASSERT_EQ(qrv_c2c_real(l.get(), xr.data(), l.get(), b.data(), 3, axes.data(), 1, 1.0, w), 0);
     EXPECT_EQ(a, b);
     for (int type = 1; type <= 4; ++type) {
-      ASSERT_EQ(qrv_dct(l.get(), xr.data(), l.get(), ra.data(), 3, axes.data(), type, 1.0, 1, 1), 0);
-      ASSERT_EQ(qrv_dct(l.get(), xr.data(), l.get(), rb.data(), 3, axes.data(), type, 1.0, 1, w), 0);
+      ASSERT_EQ(qrv_dct(l.get(), xr.data(), l.get(), ra.data(), 3, axes.data(), type, 1.0, 1, 1),
+                0);
+      ASSERT_EQ(qrv_dct(l.get(), xr.data(), l.get(), rb.data(), 3, axes.data(), type, 1.0, 1, w),
+                0);
       EXPECT_EQ(ra, rb);
-      ASSERT_EQ(qrv_dst(l.get(), xr.data(), l.get(), ra.data(), 3, axes.data(), type, 1.0, 0, 1), 0);
-      ASSERT_EQ(qrv_dst(l.get(), xr.data(), l.get(), rb.data(), 3, axes.data(), type, 1.0, 0, w), 0);
+      ASSERT_EQ(qrv_dst(l.get(), xr.data(), l.get(), ra.data(), 3, axes.data(), type, 1.0, 0, 1),
+                0);
+      ASSERT_EQ(qrv_dst(l.get(), xr.data(), l.get(), rb.data(), 3, axes.data(), type, 1.0, 0, w),
+                0);
       EXPECT_EQ(ra, rb);
     }
   }
