@@ -78,6 +78,29 @@ qrv_hardware_threads <- function() {
 # qrv_r2r_plain) take every other call whose arguments all have ordinary
 # values, and this gives them the layout of such a call.
 
+# The code of an ordinary `norm`, or NULL when `norm` is not one or when
+# `workers` asks for anything but one worker (1 itself, or the stored
+# default when that is 1): other counts are resolved on the checked road.
+qrv_plain_code <- function(norm, workers) {
+  if (is.null(workers)) {
+    if (qrv_state$qrv_default_workers != 1L) return(NULL)
+  } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) && workers == 1)) {
+    return(NULL)
+  }
+  if (is.character(norm) && length(norm) == 1L)
+    switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+}
+
+# The output length of an ordinary call on a vector of length m: m, or `n`
+# when given; NULL when `axes` or `n` is not an ordinary value.
+qrv_plain_length <- function(axes, n, m) {
+  if (!is.null(axes) && !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1))
+    return(NULL)
+  if (is.null(n)) return(m)
+  if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 && n == trunc(n))
+    n + 0
+}
+
 # The layout of an ordinary call on x: a vector along its one axis, or an
 # array of at most 64 dimensions along all its axes, one of them, or all of
 # them in order, with output lengths that R's dim holds. Returns the extents

@@ -83,27 +83,14 @@ qrv_fourier_plain <- function(x, kind, complex_ok, what, axes, n, inverse, norm,
   repeat {
     if (!(is.double(x) || (complex_ok && is.complex(x))) || is.object(x) ||
         !(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
-    code <- if (is.character(norm) && length(norm) == 1L)
-      switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+    code <- qrv_plain_code(norm, workers)
     if (is.null(code)) break
-    if (is.null(workers)) {
-      if (qrv_state$qrv_default_workers != 1L) break
-    } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
-                 workers == 1)) {
-      break
-    }
     half <- kind == qrv_kind_r2c
     d <- dim(x)
     if (is.null(d)) {
+      len <- qrv_plain_length(axes, n, length(x) + 0)
+      if (is.null(len)) break
       m <- length(x) + 0
-      len <- m
-      if (!is.null(axes) &&
-          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
-      if (!is.null(n)) {
-        if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-              n == trunc(n))) break
-        len <- n + 0
-      }
       y <- .Call(qrv_fft_call, x, kind, m, 0L, len, !inverse, code, 1L)
       if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
       return(y)
@@ -132,15 +119,8 @@ qrv_c2r_plain <- function(x, n, axes, inverse, norm, workers, call) {
         !(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
           n == trunc(n)) ||
         !(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
-    code <- if (is.character(norm) && length(norm) == 1L)
-      switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+    code <- qrv_plain_code(norm, workers)
     if (is.null(code)) break
-    if (is.null(workers)) {
-      if (qrv_state$qrv_default_workers != 1L) break
-    } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
-                 workers == 1)) {
-      break
-    }
     if (is.null(dim(x))) {
       # The one axis of a vector is the halved one: no names are kept.
       if (!is.null(axes) &&

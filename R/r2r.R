@@ -43,26 +43,13 @@ qrv_r2r_plain <- function(x, sine, type, axes, n, norm, ortho, workers, what, ca
         !(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
           type == trunc(type)) ||
         !(is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))) break
-    code <- if (is.character(norm) && length(norm) == 1L)
-      switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+    code <- qrv_plain_code(norm, workers)
     if (is.null(code)) break
-    if (is.null(workers)) {
-      if (qrv_state$qrv_default_workers != 1L) break
-    } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
-                 workers == 1)) {
-      break
-    }
     o <- if (is.null(ortho)) code == qrv_norm_ortho else ortho
     if (is.null(dim(x))) {
+      len <- qrv_plain_length(axes, n, length(x) + 0)
+      if (is.null(len)) break
       m <- length(x) + 0
-      len <- m
-      if (!is.null(axes) &&
-          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
-      if (!is.null(n)) {
-        if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-              n == trunc(n))) break
-        len <- n + 0
-      }
       y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, as.integer(type), code, o, 1L)
       if (len == m && !is.null(names(x))) names(y) <- names(x)
       return(y)
