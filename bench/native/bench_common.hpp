@@ -17,11 +17,6 @@ namespace qrv_bench {
 
 using shape_t = std::vector<uint64_t>;
 
-/// One benchmark case: a transform over all axes of a column-major array.
-struct bench_case {
-  shape_t shape;  // extents of the real or complex "size" of the transform
-};
-
 /// Extents joined by "x", e.g. "1024x1024".
 inline std::string shape_name(const shape_t& s) {
   std::string out;
@@ -43,17 +38,6 @@ inline uint64_t count(const shape_t& s) {
 inline shape_t half_shape(shape_t s) {
   s.back() = s.back() / 2 + 1;
   return s;
-}
-
-/// Column-major element strides of a contiguous array.
-inline std::vector<int64_t> col_strides(const shape_t& s) {
-  std::vector<int64_t> st(s.size());
-  int64_t acc = 1;
-  for (size_t i = 0; i < s.size(); ++i) {
-    st[i] = acc;
-    acc *= static_cast<int64_t>(s[i]);
-  }
-  return st;
 }
 
 /// A 64-byte aligned block of doubles, released by its destructor.

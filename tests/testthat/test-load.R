@@ -38,3 +38,17 @@ test_that("unloading stops the pool and a reload starts afresh", {
   expect_true(res$works)
   expect_equal(res$again, c(2, 1))
 })
+
+test_that("the library exports its own C names and R's hooks, nothing else", {
+  nm <- Sys.which("nm")
+  skip_if(!nzchar(nm), "nm is not installed")
+  so <- getLoadedDLLs()[["qorva"]][["path"]]
+  out <- system2(nm, c("-D", "--defined-only", shQuote(so)), stdout = TRUE)
+  names <- sub("^.* ", "", out)
+  expect_true(all(grepl("^(qrv_[a-z0-9_]+|R_init_qorva|R_unload_qorva)$", names)),
+              info = paste(grep("^(qrv_|R_)", names, value = TRUE, invert = TRUE), collapse = " "))
+  expect_true(all(c("qrv_c2c", "qrv_c2c_real", "qrv_dct", "qrv_message", "qrv_pool_enter",
+                    "qrv_api_v1", "qrv_fft", "qrv_r2r", "qrv_raise", "qrv_norm_factor",
+                    "R_init_qorva", "R_unload_qorva") %in% names))
+  expect_false(any(grepl("hermitian", names)))
+})
