@@ -73,10 +73,10 @@ qrv_hardware_threads <- function() {
 }
 
 # ---- ordinary calls ----
-# The transforms' own bodies take a plain vector with at most one argument
-# besides it; their second roads (qrv_fourier_plain, qrv_c2r_plain,
-# qrv_r2r_plain) take every other call whose arguments all have ordinary
-# values, and this gives them the layout of such a call.
+# The transforms' own bodies take a plain vector with ordinary arguments;
+# their second roads (qrv_fourier_plain, qrv_c2r_plain, qrv_r2r_plain) take
+# every other call whose arguments all have ordinary values, with the
+# helpers below.
 
 # The code of an ordinary `norm`, or NULL when `norm` is not one or when
 # `workers` asks for anything but one worker (1 itself, or the stored

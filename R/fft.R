@@ -1,15 +1,16 @@
 # Multi-dimensional Fourier transforms of R arrays.
 #
 # A small transform costs less than the R code around it, so each function
-# takes three roads. Its own body recognises a plain vector (no attributes)
-# with at most one argument besides it, tests that argument with a few
-# primitives and makes its .Call: the body is kept short, since R prepares a
-# cache for every symbol of a function's byte code on each call. Everything
-# else goes to a second road (qrv_fourier_plain, qrv_c2r_plain: ordinary
-# values of every argument, arrays, names and dimnames), and whatever that
-# does not recognise, every invalid argument included, to the checked road,
-# which says what is wrong. The native routine validates what it is given
-# in any case.
+# takes three roads. Its own body takes a plain vector (no attributes) with
+# ordinary arguments: each argument that was given is tested with a few
+# primitives, the ones not given keep their defaults unexamined, and one
+# argument alone is found without looking at the others. The body is kept
+# short, since R prepares a cache for the symbols of a function's byte code
+# on each call. Arrays, names and dimnames with ordinary arguments go to a
+# second road (qrv_fourier_plain, qrv_c2r_plain), and whatever that does not
+# recognise, every invalid argument included, to the checked road, which
+# says what is wrong. The native routine validates what it is given in any
+# case.
 
 # fft_c2c, fft_full and fft_r2c differ only in their kind, in the types of x
 # they take and in halving the last axis, so they share one body: `kind`,
@@ -54,6 +55,34 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
                   workers == 1)) {
         return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
       }
+    } else if (is.null(attributes(x)) && qrv_default_workers == 1L &&
+               ((complex_ok && is.complex(x)) || is.double(x))) {
+      # Several arguments: each one given is looked at in turn.
+      repeat {
+        fwd <- TRUE
+        if (!missing(inverse)) {
+          if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
+          fwd <- !inverse
+        }
+        code <- qrv_norm_none
+        if (!missing(norm)) {
+          code <- if (is.character(norm) && length(norm) == 1L)
+            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+          if (is.null(code)) break
+        }
+        m <- length(x) + 0
+        len <- m
+        if (!missing(n)) {
+          if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+                n == trunc(n))) break
+          len <- n + 0
+        }
+        if (!missing(axes) &&
+            !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+        if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
+                                   !is.na(workers) && workers == 1))) break
+        return(.Call(qrv_fft_call, x, kind, m, 0L, len, fwd, code, 1L))
+      }
     }
     qrv_fourier_plain(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
   }
@@ -67,11 +96,32 @@ fft_r2c <- qrv_fourier_function(qrv_kind_r2c, FALSE, "a real-to-complex transfor
 
 fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
   # fft_c2r(h, n) of a plain vector: only n needs a look.
-  if (nargs() == 2L && is.complex(x) && is.null(attributes(x)) && qrv_default_workers == 1L &&
+  if (is.complex(x) && is.null(attributes(x)) && qrv_default_workers == 1L && !missing(n) &&
       is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-      n == trunc(n))
-    return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, FALSE, qrv_norm_none,
-                 1L))
+      n == trunc(n)) {
+    if (nargs() == 2L)
+      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, FALSE, qrv_norm_none,
+                   1L))
+    # Several arguments: each one given is looked at in turn.
+    repeat {
+      fwd <- FALSE
+      if (!missing(inverse)) {
+        if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
+        fwd <- !inverse
+      }
+      code <- qrv_norm_none
+      if (!missing(norm)) {
+        code <- if (is.character(norm) && length(norm) == 1L)
+          switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+        if (is.null(code)) break
+      }
+      if (!missing(axes) &&
+          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+      if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
+                                 !is.na(workers) && workers == 1))) break
+      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, fwd, code, 1L))
+    }
+  }
   qrv_c2r_plain(x, n, axes, inverse, norm, workers, sys.call())
 }
 environment(fft_c2r) <- qrv_state

@@ -1,12 +1,12 @@
 # Multi-dimensional discrete cosine and sine transforms of real R arrays.
 # dct and dst share one body, made for each with its sine flag, and take the
 # same three roads as the Fourier transforms (see fft.R): their own body for
-# a plain vector with at most one argument, qrv_r2r_plain for the other
+# a plain vector with ordinary arguments, qrv_r2r_plain for the other
 # ordinary calls, and the checked road, qrv_r2r, for the rest.
 
 qrv_r2r_function <- function(sine, what) {
   function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
-    # A plain vector with at most one argument besides it (see fft.R).
+    # A plain vector, with one argument besides it or several (see fft.R).
     k <- nargs()
     if (k <= 2L && is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
       m <- length(x) + 0  # a double, cheaper than as.double()
@@ -25,6 +25,38 @@ qrv_r2r_function <- function(sine, what) {
         if (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
           return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none,
                        !is.null(ortho) && ortho, 1L))
+      }
+    } else if (is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
+      # Several arguments: each one given is looked at in turn.
+      repeat {
+        if (!missing(type)) {
+          if (!(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
+                type <= 4 && type == trunc(type))) break
+          type <- as.integer(type)
+        }
+        code <- qrv_norm_none
+        if (!missing(norm)) {
+          code <- if (is.character(norm) && length(norm) == 1L)
+            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+          if (is.null(code)) break
+        }
+        o <- code == qrv_norm_ortho
+        if (!is.null(ortho)) {
+          if (!(is.logical(ortho) && length(ortho) == 1L && !is.na(ortho))) break
+          o <- ortho
+        }
+        m <- length(x) + 0
+        len <- m
+        if (!missing(n)) {
+          if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+                n == trunc(n))) break
+          len <- n + 0
+        }
+        if (!missing(axes) &&
+            !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+        if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
+                                   !is.na(workers) && workers == 1))) break
+        return(.Call(qrv_r2r_call, x, sine, m, 0L, len, type, code, o, 1L))
       }
     }
     qrv_r2r_plain(x, sine, type, axes, n, norm, ortho, workers, what, sys.call())
