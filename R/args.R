@@ -40,13 +40,6 @@ qrv_workers <- function(workers, call) {
   qrv_resolve_workers(as.integer(workers))
 }
 
-# The resolved count of a valid request, or NULL for an invalid one, without
-# an error: the transforms then take the checked road, which reports it.
-qrv_workers_or_null <- function(workers) {
-  if (is.null(workers)) return(qrv_resolve_workers(0L))
-  if (qrv_is_int(workers)) qrv_resolve_workers(as.integer(workers))
-}
-
 qrv_resolve_workers <- function(r) {
   if (r == 0L) r <- qrv_state$qrv_default_workers
   if (r == 1L) return(1L)

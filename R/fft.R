@@ -17,46 +17,33 @@
 # `complex_ok` and `what` come from the frame that made each one.
 qrv_fourier_function <- function(kind, complex_ok, what) {
   function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
-    if (nargs() == 1L) {
-      if (qrv_default_workers == 1L) {
-        if (is.null(attributes(x)) && ((complex_ok && is.complex(x)) || is.double(x))) {
-          m <- length(x) + 0  # a double, cheaper than as.double()
+    if (is.null(attributes(x)) && qrv_default_workers == 1L &&
+        ((complex_ok && is.complex(x)) || is.double(x))) {
+      m <- length(x) + 0  # a double, cheaper than as.double()
+      k <- nargs()
+      if (k == 1L) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+      # One argument: found without a look at the others.
+      if (k == 2L) {
+        if (!missing(inverse)) {
+          if (is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))
+            return(.Call(qrv_fft_call, x, kind, m, 0L, m, !inverse, qrv_norm_none, 1L))
+        } else if (!missing(n)) {
+          if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+              n == trunc(n))
+            return(.Call(qrv_fft_call, x, kind, m, 0L, n + 0, TRUE, qrv_norm_none, 1L))
+        } else if (!missing(norm)) {
+          code <- if (is.character(norm) && length(norm) == 1L)
+            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+          if (!is.null(code)) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, code, 1L))
+        } else if (!missing(axes)) {
+          if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)
+            return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+        } else if (is.null(workers) ||
+                   (is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+                    workers == 1)) {
           return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
         }
-        # A complex array alone: all axes, as stats::fft.
-        d <- dim(x)
-        if (complex_ok && is.complex(x) && length(d) <= 64L && !is.null(d) &&
-            is.null(dimnames(x)) && !is.object(x)) {
-          dims <- as.double(d)
-          y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
-          dim(y) <- d
-          return(y)
-        }
       }
-    } else if (nargs() == 2L && is.null(attributes(x)) && qrv_default_workers == 1L &&
-               ((complex_ok && is.complex(x)) || is.double(x))) {
-      m <- length(x) + 0
-      if (!missing(inverse)) {
-        if (is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))
-          return(.Call(qrv_fft_call, x, kind, m, 0L, m, !inverse, qrv_norm_none, 1L))
-      } else if (!missing(n)) {
-        if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-            n == trunc(n))
-          return(.Call(qrv_fft_call, x, kind, m, 0L, n + 0, TRUE, qrv_norm_none, 1L))
-      } else if (!missing(norm)) {
-        code <- if (is.character(norm) && length(norm) == 1L)
-          switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-        if (!is.null(code)) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, code, 1L))
-      } else if (!missing(axes)) {
-        if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)
-          return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
-      } else if (is.null(workers) ||
-                 (is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
-                  workers == 1)) {
-        return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
-      }
-    } else if (is.null(attributes(x)) && qrv_default_workers == 1L &&
-               ((complex_ok && is.complex(x)) || is.double(x))) {
       # Several arguments: each one given is looked at in turn.
       repeat {
         fwd <- TRUE
@@ -70,7 +57,6 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
             switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
           if (is.null(code)) break
         }
-        m <- length(x) + 0
         len <- m
         if (!missing(n)) {
           if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
@@ -82,6 +68,15 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
         if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
                                    !is.na(workers) && workers == 1))) break
         return(.Call(qrv_fft_call, x, kind, m, 0L, len, fwd, code, 1L))
+      }
+    } else if (nargs() == 1L && complex_ok && is.complex(x) && qrv_default_workers == 1L) {
+      # A complex array alone: all axes, as stats::fft.
+      d <- dim(x)
+      if (length(d) <= 64L && !is.null(d) && is.null(dimnames(x)) && !is.object(x)) {
+        dims <- as.double(d)
+        y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
+        dim(y) <- d
+        return(y)
       }
     }
     qrv_fourier_plain(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
@@ -138,9 +133,9 @@ qrv_fourier_plain <- function(x, kind, complex_ok, what, axes, n, inverse, norm,
     half <- kind == qrv_kind_r2c
     d <- dim(x)
     if (is.null(d)) {
-      len <- qrv_plain_length(axes, n, length(x) + 0)
-      if (is.null(len)) break
       m <- length(x) + 0
+      len <- qrv_plain_length(axes, n, m)
+      if (is.null(len)) break
       y <- .Call(qrv_fft_call, x, kind, m, 0L, len, !inverse, code, 1L)
       if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
       return(y)

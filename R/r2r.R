@@ -7,27 +7,29 @@
 qrv_r2r_function <- function(sine, what) {
   function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
     # A plain vector, with one argument besides it or several (see fft.R).
-    k <- nargs()
-    if (k <= 2L && is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
+    if (is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
       m <- length(x) + 0  # a double, cheaper than as.double()
+      k <- nargs()
       if (k == 1L) return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L))
-      if (!missing(type)) {
-        if (is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
-            type == trunc(type))
-          return(.Call(qrv_r2r_call, x, sine, m, 0L, m, as.integer(type), qrv_norm_none, FALSE,
-                       1L))
-      } else if (!missing(norm)) {
-        code <- if (is.character(norm) && length(norm) == 1L)
-          switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-        if (!is.null(code))
-          return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, code, code == qrv_norm_ortho, 1L))
-      } else if (!missing(ortho)) {
-        if (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
-          return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none,
-                       !is.null(ortho) && ortho, 1L))
+      if (k == 2L) {
+        if (!missing(type)) {
+          if (is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
+              type == trunc(type))
+            return(.Call(qrv_r2r_call, x, sine, m, 0L, m, as.integer(type), qrv_norm_none, FALSE,
+                         1L))
+        } else if (!missing(norm)) {
+          code <- if (is.character(norm) && length(norm) == 1L)
+            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+          if (!is.null(code))
+            return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, code, code == qrv_norm_ortho, 1L))
+        } else if (!missing(ortho)) {
+          if (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
+            return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none,
+                         !is.null(ortho) && ortho, 1L))
+        }
       }
-    } else if (is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
-      # Several arguments: each one given is looked at in turn.
+      # Several arguments, or n, axes or workers alone: each one given is
+      # looked at in turn.
       repeat {
         if (!missing(type)) {
           if (!(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
@@ -45,7 +47,6 @@ qrv_r2r_function <- function(sine, what) {
           if (!(is.logical(ortho) && length(ortho) == 1L && !is.na(ortho))) break
           o <- ortho
         }
-        m <- length(x) + 0
         len <- m
         if (!missing(n)) {
           if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
@@ -79,9 +80,9 @@ qrv_r2r_plain <- function(x, sine, type, axes, n, norm, ortho, workers, what, ca
     if (is.null(code)) break
     o <- if (is.null(ortho)) code == qrv_norm_ortho else ortho
     if (is.null(dim(x))) {
-      len <- qrv_plain_length(axes, n, length(x) + 0)
-      if (is.null(len)) break
       m <- length(x) + 0
+      len <- qrv_plain_length(axes, n, m)
+      if (is.null(len)) break
       y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, as.integer(type), code, o, 1L)
       if (len == m && !is.null(names(x))) names(y) <- names(x)
       return(y)
