@@ -66,72 +66,28 @@ qrv_hardware_threads <- function() {
 }
 
 # ---- ordinary calls ----
-# The transforms' own bodies take a plain vector with ordinary arguments;
-# their second roads (qrv_fourier_plain, qrv_c2r_plain, qrv_r2r_plain) take
-# every other call whose arguments all have ordinary values, with the
-# helpers below.
+# The transforms' own bodies take the ordinary calls on arrays with these
+# two helpers; each returns NULL for anything it does not recognise, which
+# then takes the checked road.
 
-# The code of an ordinary `norm`, or NULL when `norm` is not one or when
-# `workers` asks for anything but one worker (1 itself, or the stored
-# default when that is 1): other counts are resolved on the checked road.
-qrv_plain_code <- function(norm, workers) {
-  if (is.null(workers)) {
-    if (qrv_state$qrv_default_workers != 1L) return(NULL)
-  } else if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) && workers == 1)) {
-    return(NULL)
-  }
-  if (is.character(norm) && length(norm) == 1L)
-    switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-}
-
-# The output length of an ordinary call on a vector of length m: m, or `n`
-# when given; NULL when `axes` or `n` is not an ordinary value.
-qrv_plain_length <- function(axes, n, m) {
-  if (!is.null(axes) && !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1))
-    return(NULL)
-  if (is.null(n)) return(m)
-  if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 && n == trunc(n))
-    n + 0
-}
-
-# The layout of an ordinary call on x: a vector along its one axis, or an
-# array of at most 64 dimensions along all its axes, one of them, or all of
-# them in order, with output lengths that R's dim holds. Returns the extents
-# (doubles), the 0-based axes, the output lengths and the dim of the result
-# (NULL for a vector), or NULL for anything else. `half`: the last listed
-# axis of the result is halved; `last`: the output length of the last listed
-# axis, when only that one is given (the real length of fft_c2r).
-qrv_plain_shape <- function(x, axes, n, half, last = NULL) {
-  d <- dim(x)
-  nd <- if (is.null(d)) 1L else length(d)
+# The 1-based axes of an ordinary `axes` for an array of extents d: all of
+# them (NULL, or all in order) or one, for at most 64 dimensions.
+qrv_plain_axes <- function(axes, d) {
+  nd <- length(d)
   if (nd > 64L) return(NULL)
-  ax <- if (is.null(axes)) {
-    seq_len(nd)
-  } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
-             axes <= nd && axes == trunc(axes)) {
-    as.integer(axes)
-  } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) &&
-             all(axes == seq_len(nd))) {
+  if (is.null(axes)) return(seq_len(nd))
+  if (is.numeric(axes) && length(axes) == 1L) {
+    if (!is.na(axes) && axes >= 1 && axes <= nd && axes == trunc(axes)) as.integer(axes)
+  } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) && all(axes == seq_len(nd))) {
     seq_len(nd)
   }
-  if (is.null(ax)) return(NULL)
-  dims <- if (is.null(d)) length(x) + 0 else as.double(d)
-  if (is.null(n)) {
-    len <- dims[ax]
-    if (!is.null(last)) len[length(ax)] <- last
-  } else if (is.numeric(n) && length(n) == length(ax) && !anyNA(n) &&
-             all(n >= 0 & n <= 2147483647 & n == trunc(n))) {
-    len <- as.double(n)
-  } else {
-    return(NULL)
-  }
-  dy <- NULL
-  if (!is.null(d)) {
-    dy <- d
-    dy[ax] <- len
-    if (half) dy[ax[length(ax)]] <- len[length(ax)] %/% 2 + 1
-  }
-  list(dims = dims, axes = ax - 1L, n = len, dy = dy)
+}
+
+# An ordinary `n` for k listed axes, as doubles: one whole number per axis
+# that R's dim holds.
+qrv_plain_lengths <- function(n, k) {
+  if (is.numeric(n) && length(n) == k && !anyNA(n) && all(n >= 0 & n <= 2147483647 & n == trunc(n)))
+    n + 0
 }
 
 # Extents of x (dim(x), or its length), the 1-based axes to transform

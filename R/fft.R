@@ -1,105 +1,65 @@
 # Multi-dimensional Fourier transforms of R arrays.
 #
 # A small transform costs less than the R code around it, so each function
-# takes three roads. Its own body takes a plain vector (no attributes) with
-# ordinary arguments: each argument that was given is tested with a few
-# primitives, the ones not given keep their defaults unexamined, and one
-# argument alone is found without looking at the others. The body is kept
-# short, since R prepares a cache for the symbols of a function's byte code
-# on each call. Arrays, names and dimnames with ordinary arguments go to a
-# second road (qrv_fourier_plain, qrv_c2r_plain), and whatever that does not
-# recognise, every invalid argument included, to the checked road, which
-# says what is wrong. The native routine validates what it is given in any
-# case.
+# takes two roads. Its own body takes every ordinary call: x a vector or an
+# array without a class, along all its axes or one, one worker, and each
+# argument that was given tested with a few primitives, the ones not given
+# keeping their defaults unexamined. A plain vector (no attributes) with one
+# argument besides it is found without a look at the others. The body is
+# kept short, since R prepares a cache for the symbols of a function's byte
+# code on each call. Whatever the body does not recognise, every invalid
+# argument included, takes the checked road, which says what is wrong. The
+# native routine validates what it is given in any case.
 
 # fft_c2c, fft_full and fft_r2c differ only in their kind, in the types of x
 # they take and in halving the last axis, so they share one body: `kind`,
-# `complex_ok` and `what` come from the frame that made each one.
+# `complex_ok`, `what` and `half` come from the frame that made each one.
 qrv_fourier_function <- function(kind, complex_ok, what) {
+  half <- kind == qrv_kind_r2c
   function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
-    if (is.null(attributes(x)) && qrv_default_workers == 1L &&
-        ((complex_ok && is.complex(x)) || is.double(x))) {
-      m <- length(x) + 0  # a double, cheaper than as.double()
-      k <- nargs()
-      if (k == 1L) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
-      # One argument: found without a look at the others.
-      if (k == 2L) {
-        if (!missing(inverse)) {
-          if (is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))
-            return(.Call(qrv_fft_call, x, kind, m, 0L, m, !inverse, qrv_norm_none, 1L))
-        } else if (!missing(n)) {
-          if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-              n == trunc(n))
-            return(.Call(qrv_fft_call, x, kind, m, 0L, n + 0, TRUE, qrv_norm_none, 1L))
-        } else if (!missing(norm)) {
-          code <- if (is.character(norm) && length(norm) == 1L)
-            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-          if (!is.null(code)) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, code, 1L))
-        } else if (!missing(axes)) {
-          if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)
-            return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
-        } else if (is.null(workers) ||
-                   (is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
-                    workers == 1)) {
-          return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
-        }
-      }
-      # Several arguments: each one given is looked at in turn.
-      repeat {
-        fwd <- TRUE
-        if (!missing(inverse)) {
-          if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
-          fwd <- !inverse
-        }
-        code <- qrv_norm_none
-        if (!missing(norm)) {
-          code <- if (is.character(norm) && length(norm) == 1L)
-            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-          if (is.null(code)) break
-        }
-        len <- m
-        if (!missing(n)) {
-          if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-                n == trunc(n))) break
-          len <- n + 0
-        }
-        if (!missing(axes) &&
-            !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
-        if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
-                                   !is.na(workers) && workers == 1))) break
-        return(.Call(qrv_fft_call, x, kind, m, 0L, len, fwd, code, 1L))
-      }
-    } else if (nargs() == 1L && complex_ok && is.complex(x) && qrv_default_workers == 1L) {
-      # A complex array alone: all axes, as stats::fft.
-      d <- dim(x)
-      if (length(d) <= 64L && !is.null(d) && is.null(dimnames(x)) && !is.object(x)) {
-        dims <- as.double(d)
-        y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
-        dim(y) <- d
-        return(y)
-      }
-    }
-    qrv_fourier_plain(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
-  }
-}
-# Its frames, and so the transforms it makes, see the stored default.
-environment(qrv_fourier_function) <- qrv_state
-
-fft_c2c <- qrv_fourier_function(qrv_kind_c2c, TRUE, "a complex transform")
-fft_full <- qrv_fourier_function(qrv_kind_c2c, FALSE, "the full spectrum of a real input")
-fft_r2c <- qrv_fourier_function(qrv_kind_r2c, FALSE, "a real-to-complex transform")
-
-fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
-  # fft_c2r(h, n) of a plain vector: only n needs a look.
-  if (is.complex(x) && is.null(attributes(x)) && qrv_default_workers == 1L && !missing(n) &&
-      is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-      n == trunc(n)) {
-    if (nargs() == 2L)
-      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, FALSE, qrv_norm_none,
-                   1L))
-    # Several arguments: each one given is looked at in turn.
     repeat {
-      fwd <- FALSE
+      if (qrv_default_workers != 1L || !((complex_ok && is.complex(x)) || is.double(x))) break
+      m <- length(x) + 0  # a double, cheaper than as.double()
+      if (is.null(attributes(x))) {
+        k <- nargs()
+        if (k == 1L) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+        # One argument: found without a look at the others.
+        if (k == 2L) {
+          if (!missing(inverse)) {
+            if (is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))
+              return(.Call(qrv_fft_call, x, kind, m, 0L, m, !inverse, qrv_norm_none, 1L))
+          } else if (!missing(n)) {
+            if (is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+                n == trunc(n))
+              return(.Call(qrv_fft_call, x, kind, m, 0L, n + 0, TRUE, qrv_norm_none, 1L))
+          } else if (!missing(norm)) {
+            code <- if (is.character(norm) && length(norm) == 1L)
+              switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+            if (!is.null(code)) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, code, 1L))
+          } else if (!missing(axes)) {
+            if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)
+              return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+          } else if (is.null(workers) ||
+                     (is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+                      workers == 1)) {
+            return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
+          }
+        }
+        d <- NULL
+      } else {
+        if (is.object(x)) break
+        d <- dim(x)
+        if (nargs() == 1L && !is.null(d) && length(d) <= 64L && is.null(dimnames(x))) {
+          # An array alone: all axes, as stats::fft.
+          dims <- as.double(d)
+          y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
+          if (half) d[length(d)] <- d[length(d)] %/% 2L + 1L
+          dim(y) <- d
+          return(y)
+        }
+      }
+      # Any other ordinary call: each argument given is looked at in turn.
+      fwd <- TRUE
       if (!missing(inverse)) {
         if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
         fwd <- !inverse
@@ -110,77 +70,96 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
           switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
         if (is.null(code)) break
       }
-      if (!missing(axes) &&
-          !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
       if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
                                  !is.na(workers) && workers == 1))) break
-      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, fwd, code, 1L))
-    }
-  }
-  qrv_c2r_plain(x, n, axes, inverse, norm, workers, sys.call())
-}
-environment(fft_c2r) <- qrv_state
-
-# The other ordinary calls: every argument an ordinary value, x a vector or
-# an array along all its axes or one (qrv_plain_shape). The tests are
-# inline, as a call of a helper costs as much as several of them.
-qrv_fourier_plain <- function(x, kind, complex_ok, what, axes, n, inverse, norm, workers, call) {
-  repeat {
-    if (!(is.double(x) || (complex_ok && is.complex(x))) || is.object(x) ||
-        !(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
-    code <- qrv_plain_code(norm, workers)
-    if (is.null(code)) break
-    half <- kind == qrv_kind_r2c
-    d <- dim(x)
-    if (is.null(d)) {
-      m <- length(x) + 0
-      len <- qrv_plain_length(axes, n, m)
-      if (is.null(len)) break
-      y <- .Call(qrv_fft_call, x, kind, m, 0L, len, !inverse, code, 1L)
-      if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
-      return(y)
-    }
-    if (is.null(axes) && is.null(n) && length(d) <= 64L && is.null(dimnames(x))) {
-      # All axes at their own lengths, the commonest array call.
+      if (is.null(d)) {
+        len <- m
+        if (!is.null(n)) {
+          if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
+                n == trunc(n))) break
+          len <- n + 0
+        }
+        if (!is.null(axes) &&
+            !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
+        y <- .Call(qrv_fft_call, x, kind, m, 0L, len, fwd, code, 1L)
+        if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
+        return(y)
+      }
+      ax <- if (is.null(axes) && length(d) <= 64L) seq_along(d) else qrv_plain_axes(axes, d)
+      if (is.null(ax)) break
       dims <- as.double(d)
-      y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, !inverse, code, 1L)
-      if (half) d[length(d)] <- d[length(d)] %/% 2L + 1L
+      len <- dims[ax]
+      if (!is.null(n)) {
+        len <- qrv_plain_lengths(n, length(ax))
+        if (is.null(len)) break
+        d[ax] <- as.integer(len)
+      }
+      y <- .Call(qrv_fft_call, x, kind, dims, ax - 1L, len, fwd, code, 1L)
+      if (half) d[ax[length(ax)]] <- d[ax[length(ax)]] %/% 2L + 1L
+      if (!is.null(dimnames(x))) return(qrv_finish(y, x, dims, ax - 1L, len, d, half))
       dim(y) <- d
       return(y)
     }
-    s <- qrv_plain_shape(x, axes, n, half)
-    if (is.null(s)) break
-    y <- .Call(qrv_fft_call, x, kind, s$dims, s$axes, s$n, !inverse, code, 1L)
-    if (!is.null(dimnames(x))) return(qrv_finish(y, x, s$dims, s$axes, s$n, s$dy, half))
-    dim(y) <- s$dy
-    return(y)
+    qrv_fourier(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
   }
-  qrv_fourier(x, kind, complex_ok, what, axes, n, inverse, norm, workers, call)
 }
+# Its frames, and so the transforms it makes, see the stored default.
+environment(qrv_fourier_function) <- qrv_state
 
-qrv_c2r_plain <- function(x, n, axes, inverse, norm, workers, call) {
+fft_c2c <- qrv_fourier_function(qrv_kind_c2c, TRUE, "a complex transform")
+fft_full <- qrv_fourier_function(qrv_kind_c2c, FALSE, "the full spectrum of a real input")
+fft_r2c <- qrv_fourier_function(qrv_kind_r2c, FALSE, "a real-to-complex transform")
+
+fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
   repeat {
-    if (!is.complex(x) || is.object(x) || missing(n) ||
+    if (!is.complex(x) || qrv_default_workers != 1L || missing(n) ||
         !(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
-          n == trunc(n)) ||
-        !(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
-    code <- qrv_plain_code(norm, workers)
-    if (is.null(code)) break
-    if (is.null(dim(x))) {
+          n == trunc(n))) break
+    if (is.null(attributes(x))) {
+      # fft_c2r(h, n) of a plain vector: only n needs a look.
+      if (nargs() == 2L)
+        return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, FALSE,
+                     qrv_norm_none, 1L))
+      d <- NULL
+    } else {
+      if (is.object(x)) break
+      d <- dim(x)
+    }
+    # Any other ordinary call: each argument given is looked at in turn.
+    fwd <- FALSE
+    if (!missing(inverse)) {
+      if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse))) break
+      fwd <- !inverse
+    }
+    code <- qrv_norm_none
+    if (!missing(norm)) {
+      code <- if (is.character(norm) && length(norm) == 1L)
+        switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+      if (is.null(code)) break
+    }
+    if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
+                               !is.na(workers) && workers == 1))) break
+    if (is.null(d)) {
       # The one axis of a vector is the halved one: no names are kept.
       if (!is.null(axes) &&
           !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
-      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, !inverse, code, 1L))
+      return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, fwd, code, 1L))
     }
-    s <- qrv_plain_shape(x, axes, NULL, FALSE, n)
-    if (is.null(s)) break
-    y <- .Call(qrv_fft_call, x, qrv_kind_c2r, s$dims, s$axes, s$n, !inverse, code, 1L)
-    if (!is.null(dimnames(x))) return(qrv_finish(y, x, s$dims, s$axes, s$n, s$dy, TRUE))
-    dim(y) <- s$dy
+    ax <- if (is.null(axes) && length(d) <= 64L) seq_along(d) else qrv_plain_axes(axes, d)
+    if (is.null(ax)) break
+    dims <- as.double(d)
+    len <- dims[ax]
+    last <- ax[length(ax)]
+    len[length(ax)] <- n + 0
+    d[last] <- as.integer(n)
+    y <- .Call(qrv_fft_call, x, qrv_kind_c2r, dims, ax - 1L, len, fwd, code, 1L)
+    if (!is.null(dimnames(x))) return(qrv_finish(y, x, dims, ax - 1L, len, d, TRUE))
+    dim(y) <- d
     return(y)
   }
-  qrv_c2r(x, n, axes, inverse, norm, workers, call)
+  qrv_c2r(x, n, axes, inverse, norm, workers, sys.call())
 }
+environment(fft_c2r) <- qrv_state
 
 # The checked roads of the transforms above.
 qrv_fourier <- function(x, kind, complex_ok, what, axes, n, inverse, norm, workers, call) {

@@ -1,66 +1,86 @@
 # Multi-dimensional discrete cosine and sine transforms of real R arrays.
 # dct and dst share one body, made for each with its sine flag, and take the
-# same three roads as the Fourier transforms (see fft.R): their own body for
-# a plain vector with ordinary arguments, qrv_r2r_plain for the other
-# ordinary calls, and the checked road, qrv_r2r, for the rest.
+# same two roads as the Fourier transforms (see fft.R): their own body for
+# the ordinary calls, and the checked road, qrv_r2r, for the rest.
 
 qrv_r2r_function <- function(sine, what) {
   function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
-    # A plain vector, with one argument besides it or several (see fft.R).
-    if (is.double(x) && is.null(attributes(x)) && qrv_default_workers == 1L) {
+    repeat {
+      if (qrv_default_workers != 1L || !is.double(x)) break
       m <- length(x) + 0  # a double, cheaper than as.double()
-      k <- nargs()
-      if (k == 1L) return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L))
-      if (k == 2L) {
-        if (!missing(type)) {
-          if (is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
-              type == trunc(type))
-            return(.Call(qrv_r2r_call, x, sine, m, 0L, m, as.integer(type), qrv_norm_none, FALSE,
-                         1L))
-        } else if (!missing(norm)) {
-          code <- if (is.character(norm) && length(norm) == 1L)
-            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-          if (!is.null(code))
-            return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, code, code == qrv_norm_ortho, 1L))
-        } else if (!missing(ortho)) {
-          if (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
-            return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none,
-                         !is.null(ortho) && ortho, 1L))
+      if (is.null(attributes(x))) {
+        # A plain vector, with one argument besides it (see fft.R).
+        k <- nargs()
+        if (k == 1L) return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L))
+        if (k == 2L) {
+          if (!missing(type)) {
+            if (is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
+                type <= 4 && type == trunc(type))
+              return(.Call(qrv_r2r_call, x, sine, m, 0L, m, as.integer(type), qrv_norm_none,
+                           FALSE, 1L))
+          } else if (!missing(norm)) {
+            code <- if (is.character(norm) && length(norm) == 1L)
+              switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+            if (!is.null(code))
+              return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, code, code == qrv_norm_ortho, 1L))
+          } else if (!missing(ortho)) {
+            if (is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
+              return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none,
+                           !is.null(ortho) && ortho, 1L))
+          }
         }
+        d <- NULL
+      } else {
+        if (is.object(x)) break
+        d <- dim(x)
       }
-      # Several arguments, or n, axes or workers alone: each one given is
-      # looked at in turn.
-      repeat {
-        if (!missing(type)) {
-          if (!(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
-                type <= 4 && type == trunc(type))) break
-          type <- as.integer(type)
-        }
-        code <- qrv_norm_none
-        if (!missing(norm)) {
-          code <- if (is.character(norm) && length(norm) == 1L)
-            switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
-          if (is.null(code)) break
-        }
-        o <- code == qrv_norm_ortho
-        if (!is.null(ortho)) {
-          if (!(is.logical(ortho) && length(ortho) == 1L && !is.na(ortho))) break
-          o <- ortho
-        }
+      # Any other ordinary call: each argument given is looked at in turn.
+      if (!missing(type)) {
+        if (!(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
+              type <= 4 && type == trunc(type))) break
+        type <- as.integer(type)
+      }
+      code <- qrv_norm_none
+      if (!missing(norm)) {
+        code <- if (is.character(norm) && length(norm) == 1L)
+          switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
+        if (is.null(code)) break
+      }
+      o <- code == qrv_norm_ortho
+      if (!is.null(ortho)) {
+        if (!(is.logical(ortho) && length(ortho) == 1L && !is.na(ortho))) break
+        o <- ortho
+      }
+      if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
+                                 !is.na(workers) && workers == 1))) break
+      if (is.null(d)) {
         len <- m
-        if (!missing(n)) {
+        if (!is.null(n)) {
           if (!(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
                 n == trunc(n))) break
           len <- n + 0
         }
-        if (!missing(axes) &&
+        if (!is.null(axes) &&
             !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
-        if (!(is.null(workers) || (is.numeric(workers) && length(workers) == 1L &&
-                                   !is.na(workers) && workers == 1))) break
-        return(.Call(qrv_r2r_call, x, sine, m, 0L, len, type, code, o, 1L))
+        y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, type, code, o, 1L)
+        if (len == m && !is.null(names(x))) names(y) <- names(x)
+        return(y)
       }
+      ax <- if (is.null(axes) && length(d) <= 64L) seq_along(d) else qrv_plain_axes(axes, d)
+      if (is.null(ax)) break
+      dims <- as.double(d)
+      len <- dims[ax]
+      if (!is.null(n)) {
+        len <- qrv_plain_lengths(n, length(ax))
+        if (is.null(len)) break
+        d[ax] <- as.integer(len)
+      }
+      y <- .Call(qrv_r2r_call, x, sine, dims, ax - 1L, len, type, code, o, 1L)
+      if (!is.null(dimnames(x))) return(qrv_finish(y, x, dims, ax - 1L, len, d, FALSE))
+      dim(y) <- d
+      return(y)
     }
-    qrv_r2r_plain(x, sine, type, axes, n, norm, ortho, workers, what, sys.call())
+    qrv_r2r(x, sine, type, axes, n, norm, ortho, workers, what, sys.call())
   }
 }
 # Its frames, and so the transforms it makes, see the stored default.
@@ -68,34 +88,6 @@ environment(qrv_r2r_function) <- qrv_state
 
 dct <- qrv_r2r_function(qrv_cosine, "a DCT")
 dst <- qrv_r2r_function(qrv_sine, "a DST")
-
-# The other ordinary calls, as qrv_fourier_plain in fft.R.
-qrv_r2r_plain <- function(x, sine, type, axes, n, norm, ortho, workers, what, call) {
-  repeat {
-    if (!is.double(x) || is.object(x) ||
-        !(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 && type <= 4 &&
-          type == trunc(type)) ||
-        !(is.null(ortho) || (is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))) break
-    code <- qrv_plain_code(norm, workers)
-    if (is.null(code)) break
-    o <- if (is.null(ortho)) code == qrv_norm_ortho else ortho
-    if (is.null(dim(x))) {
-      m <- length(x) + 0
-      len <- qrv_plain_length(axes, n, m)
-      if (is.null(len)) break
-      y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, as.integer(type), code, o, 1L)
-      if (len == m && !is.null(names(x))) names(y) <- names(x)
-      return(y)
-    }
-    s <- qrv_plain_shape(x, axes, n, FALSE)
-    if (is.null(s)) break
-    y <- .Call(qrv_r2r_call, x, sine, s$dims, s$axes, s$n, as.integer(type), code, o, 1L)
-    if (!is.null(dimnames(x))) return(qrv_finish(y, x, s$dims, s$axes, s$n, s$dy, FALSE))
-    dim(y) <- s$dy
-    return(y)
-  }
-  qrv_r2r(x, sine, type, axes, n, norm, ortho, workers, what, call)
-}
 
 qrv_r2r <- function(x, sine, type, axes, n, norm, ortho, workers, what, call) {
   x <- qrv_real(x, what, call)

@@ -3,6 +3,7 @@
 #include <experimental/simd>  // std::experimental::native_simd
 #include <type_traits>        // std::is_same_v
 
+#include "contiguous.hpp"
 #include "ducc0/fft/fftnd_impl.h"
 
 // The build information that the library reports is a fact of this build:
@@ -36,3 +37,40 @@ template void dst(const cfmav<double>& in, const vfmav<double>& out, const shape
 
 }  // namespace detail_fft
 }  // namespace ducc0
+
+namespace {
+
+// What ducc0's general_nd does for a contiguous vector: the cached plan of
+// that length, made for a single vector, and the executor's simple call.
+template <typename Plan, typename T, typename Exec>
+void qrv_contiguous(const T* x, T* y, std::size_t n, const Exec& exec, double fct,
+                    std::size_t nthreads) {
+  const auto plan = ducc0::detail_fft::get_plan<Plan>(n, true);
+  exec.exec_simple(x, y, *plan, fct, nthreads);
+}
+
+}  // namespace
+
+void qrv_contiguous_c2c(const std::complex<double>* x, std::complex<double>* y, std::size_t n,
+                        bool forward, double fct, std::size_t nthreads) {
+  using ducc0::Cmplx;
+  using ducc0::detail_fft::pocketfft_c;
+  // The same reinterpretation as ducc0's c2c makes of its views.
+  qrv_contiguous<pocketfft_c<double>>(reinterpret_cast<const Cmplx<double>*>(x),
+                                      reinterpret_cast<Cmplx<double>*>(y), n,
+                                      ducc0::detail_fft::ExecC2C{forward}, fct, nthreads);
+}
+
+void qrv_contiguous_dcst(const double* x, double* y, std::size_t n, bool cosine, int type,
+                         double fct, bool ortho, std::size_t nthreads) {
+  using namespace ducc0::detail_fft;
+  const ExecDcst exec{ortho, type, cosine};
+  if (type == 1 && cosine)
+    qrv_contiguous<T_dct1<double>>(x, y, n, exec, fct, nthreads);
+  else if (type == 1)
+    qrv_contiguous<T_dst1<double>>(x, y, n, exec, fct, nthreads);
+  else if (type == 4)
+    qrv_contiguous<T_dcst4<double>>(x, y, n, exec, fct, nthreads);
+  else
+    qrv_contiguous<T_dcst23<double>>(x, y, n, exec, fct, nthreads);
+}

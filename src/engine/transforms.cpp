@@ -8,6 +8,7 @@
 #include <utility>    // std::move
 #include <vector>     // std::vector
 
+#include "contiguous.hpp"   // qrv_contiguous_c2c, qrv_contiguous_dcst
 #include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, r2c, c2r, dct, dst}
 #include "hermitian.hpp"    // qrv_hermitian_fill
 #include "layout.hpp"       // qrv_error and the layout checks
@@ -240,12 +241,48 @@ void qrv_under_lock(int32_t nthreads, Work&& work) {
 constexpr bool qrv_same_view_ok = true;
 constexpr bool qrv_no_overlap = false;
 
+// Whether the arguments are one contiguous vector of 1 to max_length
+// elements of elem_size bytes on both sides, transformed along its one
+// axis, with the output the input itself or apart from it. Every check of
+// the general road passes for such a call; anything else, every failure
+// included, takes the general road.
+bool qrv_is_contiguous_vector(const qrv_layout* in, const void* x, const qrv_layout* out,
+                              const void* y, int32_t naxes, const int32_t* axes,
+                              std::size_t elem_size, uint64_t max_length) {
+  if (x == nullptr || y == nullptr || in == nullptr || out == nullptr || in->ndim != 1 ||
+      out->ndim != 1 || in->shape == nullptr || out->shape == nullptr || naxes != 1 ||
+      axes == nullptr || axes[0] != 0)
+    return false;
+  const uint64_t n = in->shape[0];
+  if (n == 0 || n > max_length || out->shape[0] != n) return false;
+  if ((in->strides != nullptr && in->strides[0] != 1) ||
+      (out->strides != nullptr && out->strides[0] != 1))
+    return false;
+  return x == y || !qrv_regions_overlap(x, n * elem_size, y, n * elem_size);
+}
+
+// The longest contiguous vector whose element offsets the general road
+// accepts.
+constexpr uint64_t qrv_max_vector(std::size_t elem_size) {
+  return static_cast<uint64_t>(INT64_MAX) / elem_size;
+}
+
 // DCT and DST share every step but the DCT-I length rule and the ducc0 call.
 template <bool cosine>
 int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
                          int32_t naxes, const int32_t* axes, int32_t type, double fct,
                          int32_t ortho, int32_t nthreads) noexcept {
   return qrv_run_transform([&] {
+    if (type >= 1 && type <= 4 &&
+        qrv_is_contiguous_vector(in, x, out, y, naxes, axes, qrv_real_size,
+                                 qrv_max_vector(qrv_real_size)) &&
+        !(cosine && type == 1 && in->shape[0] < 2)) {
+      qrv_under_lock(nthreads, [&](std::size_t w) {
+        qrv_contiguous_dcst(static_cast<const double*>(x), static_cast<double*>(y), in->shape[0],
+                            cosine, type, fct, ortho != 0, w);
+      });
+      return;
+    }
     qrv_require_data(x, y);
     if (type < 1 || type > 4) qrv_throw(QRV_STATUS_INVALID, "transform type must be 1, 2, 3 or 4");
     const qrv_checked_io c =
@@ -276,6 +313,14 @@ extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
   return qrv_run_transform([&] {
+    if (qrv_is_contiguous_vector(in, x, out, y, naxes, axes, qrv_cplx_size,
+                                 qrv_contiguous_c2c_limit - 1)) {
+      qrv_under_lock(nthreads, [&](std::size_t w) {
+        qrv_contiguous_c2c(static_cast<const qrv_cplx*>(x), static_cast<qrv_cplx*>(y), in->shape[0],
+                           forward != 0, fct, w);
+      });
+      return;
+    }
     const auto io = qrv_prepare_fourier<qrv_cplx, qrv_cplx>(qrv_halved::neither, qrv_same_view_ok,
                                                             in, x, out, y, naxes, axes);
     qrv_under_lock(nthreads, [&](std::size_t w) {

@@ -26,6 +26,9 @@ r <- rnorm(64)
 h <- fft_r2c(r)
 m <- matrix(rcomplex(24), 4, 6)
 mr <- matrix(rnorm(24), 4, 6)
+a3 <- array(rcomplex(24), c(2, 3, 4))
+a3r <- array(rnorm(24), c(2, 3, 4))
+a1 <- array(rcomplex(8), 8)
 
 test_that("every ordinary call shape gives the checked road's numbers and the reference's", {
   nf <- function(k) c(none = 1, ortho = 1 / sqrt(k), n = 1 / k)
@@ -79,7 +82,17 @@ test_that("every ordinary call shape gives the checked road's numbers and the re
     list("fft_c2c", list(z, inverse = TRUE, norm = "ortho"), ref_c2c(z, 1, 64, TRUE) / 8),
     list("fft_c2c", list(m, inverse = TRUE), ref_c2c(m, 1:2, c(4, 6), TRUE)),
     list("fft_c2r", list(h, 64, norm = "ortho"), ref_c2r(h, 1, 64) / 8),
-    list("dct", list(r, norm = "ortho", ortho = TRUE), ref_r2r(r, 1, 64, FALSE, 2, TRUE) / sqrt(128))
+    list("dct", list(r, norm = "ortho", ortho = TRUE), ref_r2r(r, 1, 64, FALSE, 2, TRUE) / sqrt(128)),
+    list("fft_c2c", list(m, axes = c(1, 2), norm = "n"), ref_c2c(m, 1:2, c(4, 6)) / 24),
+    list("fft_c2c", list(a3, axes = 2, inverse = TRUE), ref_c2c(a3, 2, 3, TRUE)),
+    list("fft_c2c", list(a1, norm = "ortho"), ref_c2c(a1, 1, 8) / sqrt(8)),
+    list("fft_c2c", list(m, n = c(2, 9), inverse = TRUE), ref_c2c(m, 1:2, c(2, 9), TRUE)),
+    list("fft_r2c", list(mr, axes = 2, norm = "n"), ref_r2c(mr, 2, 6) / 6),
+    list("fft_full", list(mr), ref_c2c(mr, 1:2, c(4, 6))),
+    list("fft_c2r", list(m, 7, axes = 2, norm = "n"), ref_c2r(m, 2, 7) / 7),
+    list("fft_c2r", list(m, 9, inverse = FALSE), ref_c2r(m, 1:2, c(4, 9), FALSE)),
+    list("dct", list(mr, type = 3, n = c(5, 3)), ref_r2r(mr, 1:2, c(5, 3), FALSE, 3)),
+    list("dst", list(a3r, axes = 3, ortho = TRUE), ref_r2r(a3r, 3, 4, TRUE, 2, TRUE))
   )
   for (cs in cases) {
     got <- do.call(cs[[1]], cs[[2]])
@@ -100,8 +113,8 @@ test_that("every bad argument gets the checked road's error on every shape", {
     type = list(0, 5, 2.5, NA, "2"),
     ortho = list(NA, "yes", 1, c(TRUE, TRUE))
   )
-  inputs <- list(fft_c2c = list(z, m), fft_full = list(r, mr), fft_r2c = list(r, mr),
-                 fft_c2r = list(h, m), dct = list(r, mr), dst = list(r, mr))
+  inputs <- list(fft_c2c = list(z, m, a3), fft_full = list(r, mr), fft_r2c = list(r, mr, a3r),
+                 fft_c2r = list(h, m, a3), dct = list(r, mr, a3r), dst = list(r, mr))
   for (f in names(inputs)) for (x in inputs[[f]]) for (arg in names(bad)) {
     if (!arg %in% names(formals(roads[[f]]))) next
     for (value in bad[[arg]]) {
@@ -110,6 +123,11 @@ test_that("every bad argument gets the checked road's error on every shape", {
       args[arg] <- list(value)
       want <- tryCatch(do.call(roads[[f]], args), error = function(e) e)
       got <- tryCatch(do.call(f, args), error = function(e) e)
+      # A value bad for one rank may suit another (axes = 3 of a 3-d array).
+      if (!inherits(want, "error") && length(dim(x)) == 3L) {
+        expect_identical(got, want)
+        next
+      }
       expect_s3_class(want, "qorva_error")
       expect_identical(class(got), class(want))
       expect_identical(conditionMessage(got), conditionMessage(want))
@@ -142,6 +160,12 @@ test_that("names and dimnames stay on the axes whose length the transform keeps"
   expect_identical(dimnames(fft_c2r(a, 10)), list(rows = dn$rows, cols = NULL))
   expect_identical(dimnames(dct(ar, type = 3)), dn)
   expect_identical(dimnames(dst(ar, n = c(4, 5))), list(rows = dn$rows, cols = NULL))
+  expect_identical(dimnames(fft_c2c(a, axes = 1, inverse = TRUE)), dn)
+  expect_identical(dimnames(fft_c2c(a, n = c(4, 6))), dn)
+  expect_identical(dimnames(fft_c2r(a, 7, axes = 1)), list(rows = NULL, cols = dn$cols))
+  expect_identical(dimnames(dct(ar, axes = 2, norm = "ortho")), dn)
+  expect_identical(names(fft_c2c(v, n = 8, norm = "ortho")), letters[1:8])
+  expect_null(names(fft_c2r(setNames(rcomplex(5), letters[1:5]), 8)))
   # Other attributes are not kept.
   tsx <- ts(rnorm(8), frequency = 4)
   expect_null(attributes(fft_r2c(tsx)))
