@@ -16,6 +16,16 @@ constexpr std::size_t qrv_contiguous_c2c_limit = 65536 * 2;
 void qrv_contiguous_c2c(const std::complex<double>* x, std::complex<double>* y, std::size_t n,
                         bool forward, double fct, std::size_t nthreads);
 
+/// ducc0's r2c of the n > 0 reals at x into the n/2+1 complex elements at y,
+/// apart from x.
+void qrv_contiguous_r2c(const double* x, std::complex<double>* y, std::size_t n, bool forward,
+                        double fct, std::size_t nthreads);
+
+/// ducc0's c2r of the n/2+1 complex elements at x into the n > 0 reals at y,
+/// apart from x.
+void qrv_contiguous_c2r(const std::complex<double>* x, double* y, std::size_t n, bool forward,
+                        double fct, std::size_t nthreads);
+
 /// ducc0's DCT (`cosine`) or DST of type 1 to 4 of the n > 0 elements at x
 /// into y, which is x or memory apart from it; n >= 2 for a DCT-I.
 void qrv_contiguous_dcst(const double* x, double* y, std::size_t n, bool cosine, int type,

@@ -1,5 +1,6 @@
 // Instantiates ducc0's multi-dimensional transforms in double precision; the
 // rest of the engine sees their declarations in ducc0/fft/fft.h only.
+#include <algorithm>          // std::copy_n
 #include <experimental/simd>  // std::experimental::native_simd
 #include <type_traits>        // std::is_same_v
 
@@ -59,6 +60,53 @@ void qrv_contiguous_c2c(const std::complex<double>* x, std::complex<double>* y, 
   qrv_contiguous<pocketfft_c<double>>(reinterpret_cast<const Cmplx<double>*>(x),
                                       reinterpret_cast<Cmplx<double>*>(y), n,
                                       ducc0::detail_fft::ExecC2C{forward}, fct, nthreads);
+}
+
+// What ducc0's general_r2c and general_c2r do for a single vector: a copy
+// into their working storage, the plan of that length made for a single
+// vector, and the packing of the half spectrum as FFTPACK orders it.
+void qrv_contiguous_r2c(const double* x, std::complex<double>* y, std::size_t n, bool forward,
+                        double fct, std::size_t nthreads) {
+  using namespace ducc0::detail_fft;
+  const auto plan = get_plan<pocketfft_r<double>>(n, true);
+  TmpStorage<double, double> storage(1, n, plan->bufsize(), 1, false);
+  TmpStorage2<double, double, double> storage2(storage);
+  double* dbuf = storage2.dataBuf();
+  std::copy_n(x, n, dbuf);
+  const double* res = plan->exec(dbuf, storage2.transformBuf(), fct, true, nthreads);
+  auto* out = reinterpret_cast<ducc0::Cmplx<double>*>(y);
+  out[0].Set(res[0]);
+  std::size_t i = 1, ii = 1;
+  if (forward)
+    for (; i < n - 1; i += 2, ++ii) out[ii].Set(res[i], res[i + 1]);
+  else
+    for (; i < n - 1; i += 2, ++ii) out[ii].Set(res[i], -res[i + 1]);
+  if (i < n) out[ii].Set(res[i]);
+}
+
+void qrv_contiguous_c2r(const std::complex<double>* x, double* y, std::size_t n, bool forward,
+                        double fct, std::size_t nthreads) {
+  using namespace ducc0::detail_fft;
+  const auto plan = get_plan<pocketfft_r<double>>(n, true);
+  TmpStorage<double, double> storage(1, n, plan->bufsize(), 1, false);
+  TmpStorage2<double, double, double> storage2(storage);
+  double* dbuf = storage2.dataBuf();
+  const auto* in = reinterpret_cast<const ducc0::Cmplx<double>*>(x);
+  dbuf[0] = in[0].r;
+  std::size_t i = 1, ii = 1;
+  if (forward)
+    for (; i < n - 1; i += 2, ++ii) {
+      dbuf[i] = in[ii].r;
+      dbuf[i + 1] = -in[ii].i;
+    }
+  else
+    for (; i < n - 1; i += 2, ++ii) {
+      dbuf[i] = in[ii].r;
+      dbuf[i + 1] = in[ii].i;
+    }
+  if (i < n) dbuf[i] = in[ii].r;
+  const double* res = plan->exec(dbuf, storage2.transformBuf(), fct, false, nthreads);
+  std::copy_n(res, n, y);
 }
 
 void qrv_contiguous_dcst(const double* x, double* y, std::size_t n, bool cosine, int type,

@@ -8,7 +8,7 @@
 #include <utility>    // std::move
 #include <vector>     // std::vector
 
-#include "contiguous.hpp"   // qrv_contiguous_c2c, qrv_contiguous_dcst
+#include "contiguous.hpp"   // the short cuts for one contiguous vector
 #include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, r2c, c2r, dct, dst}
 #include "hermitian.hpp"    // qrv_hermitian_fill
 #include "layout.hpp"       // qrv_error and the layout checks
@@ -217,13 +217,11 @@ struct qrv_fourier_io {
 // callers never wait for these allocations; a view that cannot be built (out
 // of memory) fails like a rejected argument, with the lock never taken.
 template <typename In, typename Out>
-qrv_fourier_io<In, Out> qrv_prepare_fourier(qrv_halved halved, bool same_view_ok,
-                                            const qrv_layout* in, const void* x,
-                                            const qrv_layout* out, void* y, int32_t naxes,
-                                            const int32_t* axes) {
+qrv_fourier_io<In, Out> qrv_prepare_fourier(const qrv_io_rule& rule, const qrv_layout* in,
+                                            const void* x, const qrv_layout* out, void* y,
+                                            int32_t naxes, const int32_t* axes) {
   qrv_require_data(x, y);
-  qrv_checked_io c =
-      qrv_check_io({sizeof(In), sizeof(Out), halved, same_view_ok}, in, x, out, y, naxes, axes);
+  qrv_checked_io c = qrv_check_io(rule, in, x, out, y, naxes, axes);
   cfmav<In> in_view = qrv_input_view<In>(x, c.in_shape(), c.in_strides);
   vfmav<Out> out_view = qrv_output_view<Out>(y, c.out_shape(), c.out_strides);
   return {std::move(c), std::move(in_view), std::move(out_view)};
@@ -241,31 +239,36 @@ void qrv_under_lock(int32_t nthreads, Work&& work) {
 constexpr bool qrv_same_view_ok = true;
 constexpr bool qrv_no_overlap = false;
 
-// Whether the arguments are one contiguous vector of 1 to max_length
-// elements of elem_size bytes on both sides, transformed along its one
-// axis, with the output the input itself or apart from it. Every check of
-// the general road passes for such a call; anything else, every failure
-// included, takes the general road.
-bool qrv_is_contiguous_vector(const qrv_layout* in, const void* x, const qrv_layout* out,
-                              const void* y, int32_t naxes, const int32_t* axes,
-                              std::size_t elem_size, uint64_t max_length) {
+// The length n of a contiguous vector transformed along its one axis: the
+// real side's extent where one side is halved (n/2+1 complex elements on
+// the other), else both sides' extent. 0 for any other call: more axes or
+// dimensions, strides other than 1, an output that overlaps the input
+// (unless `same_view_ok` and it is the input itself), n above `max_length`,
+// and every call that a general check would refuse. The short cuts below
+// take only vectors of a nonzero length, so every failure keeps the general
+// road's order and messages.
+uint64_t qrv_contiguous_length(const qrv_io_rule& rule, const qrv_layout* in, const void* x,
+                               const qrv_layout* out, const void* y, int32_t naxes,
+                               const int32_t* axes, uint64_t max_length) {
   if (x == nullptr || y == nullptr || in == nullptr || out == nullptr || in->ndim != 1 ||
       out->ndim != 1 || in->shape == nullptr || out->shape == nullptr || naxes != 1 ||
       axes == nullptr || axes[0] != 0)
-    return false;
-  const uint64_t n = in->shape[0];
-  if (n == 0 || n > max_length || out->shape[0] != n) return false;
+    return 0;
   if ((in->strides != nullptr && in->strides[0] != 1) ||
       (out->strides != nullptr && out->strides[0] != 1))
-    return false;
-  return x == y || !qrv_regions_overlap(x, n * elem_size, y, n * elem_size);
+    return 0;
+  const uint64_t n = rule.halved == qrv_halved::input ? out->shape[0] : in->shape[0];
+  if (n == 0 || n > max_length) return 0;
+  const uint64_t in_count = rule.halved == qrv_halved::input ? n / 2 + 1 : n;
+  const uint64_t out_count = rule.halved == qrv_halved::output ? n / 2 + 1 : n;
+  if (in->shape[0] != in_count || out->shape[0] != out_count) return 0;
+  if (rule.same_view_ok && x == y) return n;
+  return qrv_regions_overlap(x, in_count * rule.in_size, y, out_count * rule.out_size) ? 0 : n;
 }
 
-// The longest contiguous vector whose element offsets the general road
-// accepts.
-constexpr uint64_t qrv_max_vector(std::size_t elem_size) {
-  return static_cast<uint64_t>(INT64_MAX) / elem_size;
-}
+// The longest vector that every short cut takes: below the general road's
+// limit on element offsets for any element size.
+constexpr uint64_t qrv_max_vector = static_cast<uint64_t>(INT64_MAX) / qrv_cplx_size;
 
 // DCT and DST share every step but the DCT-I length rule and the ducc0 call.
 template <bool cosine>
@@ -273,21 +276,20 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
                          int32_t naxes, const int32_t* axes, int32_t type, double fct,
                          int32_t ortho, int32_t nthreads) noexcept {
   return qrv_run_transform([&] {
-    if (type >= 1 && type <= 4 &&
-        qrv_is_contiguous_vector(in, x, out, y, naxes, axes, qrv_real_size,
-                                 qrv_max_vector(qrv_real_size)) &&
-        !(cosine && type == 1 && in->shape[0] < 2)) {
+    const qrv_io_rule rule{qrv_real_size, qrv_real_size, qrv_halved::neither, qrv_same_view_ok};
+    const uint64_t n = type >= 1 && type <= 4
+                           ? qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)
+                           : 0;
+    if (n != 0 && !(cosine && type == 1 && n < 2)) {
       qrv_under_lock(nthreads, [&](std::size_t w) {
-        qrv_contiguous_dcst(static_cast<const double*>(x), static_cast<double*>(y), in->shape[0],
-                            cosine, type, fct, ortho != 0, w);
+        qrv_contiguous_dcst(static_cast<const double*>(x), static_cast<double*>(y), n, cosine, type,
+                            fct, ortho != 0, w);
       });
       return;
     }
     qrv_require_data(x, y);
     if (type < 1 || type > 4) qrv_throw(QRV_STATUS_INVALID, "transform type must be 1, 2, 3 or 4");
-    const qrv_checked_io c =
-        qrv_check_io({qrv_real_size, qrv_real_size, qrv_halved::neither, qrv_same_view_ok}, in, x,
-                     out, y, naxes, axes);
+    const qrv_checked_io c = qrv_check_io(rule, in, x, out, y, naxes, axes);
     if (cosine && type == 1)
       for (std::size_t a : c.axes)
         if (c.full[a] < 2) qrv_throw(QRV_STATUS_SHAPE, "DCT-I needs lengths of at least 2");
@@ -313,16 +315,16 @@ extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
   return qrv_run_transform([&] {
-    if (qrv_is_contiguous_vector(in, x, out, y, naxes, axes, qrv_cplx_size,
-                                 qrv_contiguous_c2c_limit - 1)) {
+    const qrv_io_rule rule{qrv_cplx_size, qrv_cplx_size, qrv_halved::neither, qrv_same_view_ok};
+    if (const uint64_t n =
+            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_contiguous_c2c_limit - 1)) {
       qrv_under_lock(nthreads, [&](std::size_t w) {
-        qrv_contiguous_c2c(static_cast<const qrv_cplx*>(x), static_cast<qrv_cplx*>(y), in->shape[0],
+        qrv_contiguous_c2c(static_cast<const qrv_cplx*>(x), static_cast<qrv_cplx*>(y), n,
                            forward != 0, fct, w);
       });
       return;
     }
-    const auto io = qrv_prepare_fourier<qrv_cplx, qrv_cplx>(qrv_halved::neither, qrv_same_view_ok,
-                                                            in, x, out, y, naxes, axes);
+    const auto io = qrv_prepare_fourier<qrv_cplx, qrv_cplx>(rule, in, x, out, y, naxes, axes);
     qrv_under_lock(nthreads, [&](std::size_t w) {
       ducc0::detail_fft::c2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
     });
@@ -333,8 +335,16 @@ extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
   return qrv_run_transform([&] {
-    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::output, qrv_no_overlap, in, x,
-                                                          out, y, naxes, axes);
+    const qrv_io_rule rule{qrv_real_size, qrv_cplx_size, qrv_halved::output, qrv_no_overlap};
+    if (const uint64_t n =
+            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)) {
+      qrv_under_lock(nthreads, [&](std::size_t w) {
+        qrv_contiguous_r2c(static_cast<const double*>(x), static_cast<qrv_cplx*>(y), n,
+                           forward != 0, fct, w);
+      });
+      return;
+    }
+    const auto io = qrv_prepare_fourier<double, qrv_cplx>(rule, in, x, out, y, naxes, axes);
     qrv_under_lock(nthreads, [&](std::size_t w) {
       ducc0::detail_fft::r2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
     });
@@ -345,8 +355,16 @@ extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
   return qrv_run_transform([&] {
-    const auto io = qrv_prepare_fourier<qrv_cplx, double>(qrv_halved::input, qrv_no_overlap, in, x,
-                                                          out, y, naxes, axes);
+    const qrv_io_rule rule{qrv_cplx_size, qrv_real_size, qrv_halved::input, qrv_no_overlap};
+    if (const uint64_t n =
+            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)) {
+      qrv_under_lock(nthreads, [&](std::size_t w) {
+        qrv_contiguous_c2r(static_cast<const qrv_cplx*>(x), static_cast<double*>(y), n,
+                           forward != 0, fct, w);
+      });
+      return;
+    }
+    const auto io = qrv_prepare_fourier<qrv_cplx, double>(rule, in, x, out, y, naxes, axes);
     qrv_under_lock(nthreads, [&](std::size_t w) {
       // The overload with a read-only input: c2r_mut could overwrite it.
       ducc0::detail_fft::c2r<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
@@ -358,8 +376,21 @@ extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_l
                                 int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                                 int32_t nthreads) {
   return qrv_run_transform([&] {
-    const auto io = qrv_prepare_fourier<double, qrv_cplx>(qrv_halved::neither, qrv_no_overlap, in,
-                                                          x, out, y, naxes, axes);
+    const qrv_io_rule rule{qrv_real_size, qrv_cplx_size, qrv_halved::neither, qrv_no_overlap};
+    if (const uint64_t n =
+            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)) {
+      // The half spectrum into the leading n/2+1 elements, then the fill
+      // over the whole vector, as below.
+      const vfmav<qrv_cplx> full(static_cast<qrv_cplx*>(y), qrv_shape{n});
+      const qrv_axes axis0{0};
+      qrv_under_lock(nthreads, [&](std::size_t w) {
+        qrv_contiguous_r2c(static_cast<const double*>(x), static_cast<qrv_cplx*>(y), n,
+                           forward != 0, fct, w);
+        qrv_hermitian_fill(full, axis0, w);
+      });
+      return;
+    }
+    const auto io = qrv_prepare_fourier<double, qrv_cplx>(rule, in, x, out, y, naxes, axes);
     // ducc0 writes the leading part of the output, indices 0..n/2 along the
     // halved axis, and the fill the rest; the checks covered the whole
     // output. The halved axis keeps an extent above 1 in the half view

@@ -10,9 +10,10 @@
 #include <vector>      // std::vector
 
 #include "contiguous.hpp"   // qrv_contiguous_c2c_limit
-#include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, dct, dst}
+#include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, r2c, c2r, dct, dst}
 #include "engine_test_support.hpp"
-#include "layout.hpp"  // qrv_shape, qrv_strides, qrv_axes
+#include "hermitian.hpp"  // qrv_hermitian_fill
+#include "layout.hpp"     // qrv_shape, qrv_strides, qrv_axes
 #include "qrv_core.hpp"
 #include "qrv_engine.hpp"
 
@@ -66,6 +67,47 @@ TEST(Contiguous, C2CIsDucc0sOwnResult) {
       }
 }
 
+TEST(Contiguous, RealTransformsAreDucc0sOwnResults) {
+  for (uint64_t n : {1, 2, 3, 8, 15, 64, 1001, 4096})
+    for (int32_t forward : {1, 0}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << " forward " << forward);
+      const uint64_t h = n / 2 + 1;
+      const auto xr = random_values<double>(n, 50 + n);
+      const auto xc = random_values<cplx>(h, 60 + n);
+      const qrv_shape full{n}, half{h};
+      const uint64_t fs[] = {n}, hs[] = {h};
+      const qrv_layout lf{1, fs, nullptr}, lh{1, hs, nullptr};
+      const int32_t axes[] = {0};
+
+      std::vector<cplx> want_h(h), got_h(h, cplx(-1, -1));
+      ducc0::detail_fft::r2c<double>(cfmav<double>(xr.data(), full),
+                                     vfmav<cplx>(want_h.data(), half), axis0, forward != 0, 0.5, 1);
+      ASSERT_EQ(qrv_r2c(&lf, xr.data(), &lh, got_h.data(), 1, axes, forward, 0.5, 1), 0)
+          << qrv_message();
+      EXPECT_TRUE(same_bits(got_h, want_h));
+
+      std::vector<double> want_r(n), got_r(n, -1.0);
+      ducc0::detail_fft::c2r<double>(cfmav<cplx>(xc.data(), half),
+                                     vfmav<double>(want_r.data(), full), axis0, forward != 0, 2.0,
+                                     1);
+      ASSERT_EQ(qrv_c2r(&lh, xc.data(), &lf, got_r.data(), 1, axes, forward, 2.0, 1), 0)
+          << qrv_message();
+      EXPECT_TRUE(same_bits(got_r, want_r));
+
+      // The full spectrum: ducc0's half spectrum, then the fill.
+      std::vector<cplx> want_f(n), got_f(n, cplx(-1, -1));
+      ducc0::detail_fft::r2c<double>(cfmav<double>(xr.data(), full),
+                                     vfmav<cplx>(want_f.data(), half), axis0, forward != 0, 0.5, 1);
+      const vfmav<cplx> want_view(want_f.data(), full);
+      qrv_pool_enter(1);
+      qrv_hermitian_fill(want_view, axis0, 1);
+      qrv_pool_leave();
+      ASSERT_EQ(qrv_c2c_real(&lf, xr.data(), &lf, got_f.data(), 1, axes, forward, 0.5, 1), 0)
+          << qrv_message();
+      EXPECT_TRUE(same_bits(got_f, want_f));
+    }
+}
+
 TEST(Contiguous, DctAndDstAreDucc0sOwnResults) {
   for (bool cosine : {true, false})
     for (int type = 1; type <= 4; ++type)
@@ -99,8 +141,8 @@ TEST(Contiguous, DctAndDstAreDucc0sOwnResults) {
 // Calls that look like one contiguous vector but fail a check: each gets
 // the general checks' status and message.
 TEST(Contiguous, FailuresKeepTheGeneralChecks) {
-  const uint64_t n8[] = {8}, n7[] = {7}, n1[] = {1};
-  const qrv_layout l8{1, n8, nullptr}, l7{1, n7, nullptr}, l1{1, n1, nullptr};
+  const uint64_t n8[] = {8}, n7[] = {7}, n5[] = {5}, n1[] = {1};
+  const qrv_layout l8{1, n8, nullptr}, l7{1, n7, nullptr}, l5{1, n5, nullptr}, l1{1, n1, nullptr};
   std::vector<cplx> zc(16);
   std::vector<double> zr(16);
   cplx* c = zc.data();
@@ -126,6 +168,16 @@ TEST(Contiguous, FailuresKeepTheGeneralChecks) {
        "transform type must be 1, 2, 3 or 4"},
       {"dct-I of length 1", [&] { return qrv_dct(&l1, r, &l1, r + 8, 1, a0, 1, 1, 0, 1); }, 2,
        "DCT-I needs lengths of at least 2"},
+      {"r2c, output over the input's end",
+       [&] { return qrv_r2c(&l8, r, &l5, reinterpret_cast<cplx*>(r + 6), 1, a0, 1, 1, 1); }, 1,
+       "input and output must not overlap"},
+      {"r2c, output not halved", [&] { return qrv_r2c(&l8, r, &l8, c + 8, 1, a0, 1, 1, 1); }, 2,
+       "output shape must halve the last axis"},
+      {"c2r, input not halved", [&] { return qrv_c2r(&l8, c, &l8, r, 1, a0, 1, 1, 1); }, 2,
+       "input shape must be the halved output shape"},
+      {"full spectrum in place",
+       [&] { return qrv_c2c_real(&l8, r, &l8, reinterpret_cast<cplx*>(r), 1, a0, 1, 1, 1); }, 1,
+       "input and output must not overlap"},
       {"dst, output half over the input",
        [&] { return qrv_dst(&l8, r, &l8, r + 4, 1, a0, 2, 1, 0, 1); }, 1,
        "input and output overlap but are not the same view"},
