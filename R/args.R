@@ -66,21 +66,15 @@ qrv_hardware_threads <- function() {
 }
 
 # ---- ordinary calls ----
-# The transforms' own bodies take the ordinary calls on arrays with these
-# two helpers; each returns NULL for anything it does not recognise, which
-# then takes the checked road.
+# Two helpers of the transforms' own bodies for the rarer ordinary calls on
+# arrays; each returns NULL for anything it does not recognise, which then
+# takes the checked road.
 
-# The 1-based axes of an ordinary `axes` for an array of extents d: all of
-# them (NULL, or all in order) or one, for at most 64 dimensions.
-qrv_plain_axes <- function(axes, d) {
-  nd <- length(d)
-  if (nd > 64L) return(NULL)
-  if (is.null(axes)) return(seq_len(nd))
-  if (is.numeric(axes) && length(axes) == 1L) {
-    if (!is.na(axes) && axes >= 1 && axes <= nd && axes == trunc(axes)) as.integer(axes)
-  } else if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) && all(axes == seq_len(nd))) {
+# The axes 1 to nd when `axes` lists all of them in order, else NULL (one
+# axis alone is recognised in the transforms' bodies).
+qrv_all_axes <- function(axes, nd) {
+  if (is.numeric(axes) && length(axes) == nd && !anyNA(axes) && all(axes == seq_len(nd)))
     seq_len(nd)
-  }
 }
 
 # An ordinary `n` for k listed axes, as doubles: one whole number per axis

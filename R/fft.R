@@ -85,7 +85,15 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
         if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
         return(y)
       }
-      ax <- if (is.null(axes) && length(d) <= 64L) seq_along(d) else qrv_plain_axes(axes, d)
+      if (length(d) > 64L) break
+      ax <- if (is.null(axes)) {
+        seq_along(d)
+      } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
+                 axes <= length(d) && axes == trunc(axes)) {
+        as.integer(axes)
+      } else {
+        qrv_all_axes(axes, length(d))
+      }
       if (is.null(ax)) break
       dims <- as.double(d)
       len <- dims[ax]
@@ -145,7 +153,15 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
           !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
       return(.Call(qrv_fft_call, x, qrv_kind_c2r, length(x) + 0, 0L, n + 0, fwd, code, 1L))
     }
-    ax <- if (is.null(axes) && length(d) <= 64L) seq_along(d) else qrv_plain_axes(axes, d)
+    if (length(d) > 64L) break
+    ax <- if (is.null(axes)) {
+      seq_along(d)
+    } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
+               axes <= length(d) && axes == trunc(axes)) {
+      as.integer(axes)
+    } else {
+      qrv_all_axes(axes, length(d))
+    }
     if (is.null(ax)) break
     dims <- as.double(d)
     len <- dims[ax]

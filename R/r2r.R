@@ -66,7 +66,15 @@ qrv_r2r_function <- function(sine, what) {
         if (len == m && !is.null(names(x))) names(y) <- names(x)
         return(y)
       }
-      ax <- if (is.null(axes) && length(d) <= 64L) seq_along(d) else qrv_plain_axes(axes, d)
+      if (length(d) > 64L) break
+      ax <- if (is.null(axes)) {
+        seq_along(d)
+      } else if (is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes >= 1 &&
+                 axes <= length(d) && axes == trunc(axes)) {
+        as.integer(axes)
+      } else {
+        qrv_all_axes(axes, length(d))
+      }
       if (is.null(ax)) break
       dims <- as.double(d)
       len <- dims[ax]
