@@ -14,10 +14,10 @@ qrv_r2r_function <- function(sine, what) {
         if (k == 1L) return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L))
         if (k == 2L) {
           if (!missing(type)) {
+            # A whole number 1 to 4 of either type: the routine reads it as an integer.
             if (is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
                 type <= 4 && type == trunc(type))
-              return(.Call(qrv_r2r_call, x, sine, m, 0L, m, as.integer(type), qrv_norm_none,
-                           FALSE, 1L))
+              return(.Call(qrv_r2r_call, x, sine, m, 0L, m, type, qrv_norm_none, FALSE, 1L))
           } else if (!missing(norm)) {
             code <- if (is.character(norm) && length(norm) == 1L)
               switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n)
@@ -38,7 +38,6 @@ qrv_r2r_function <- function(sine, what) {
       if (!missing(type)) {
         if (!(is.numeric(type) && length(type) == 1L && !is.na(type) && type >= 1 &&
               type <= 4 && type == trunc(type))) break
-        type <- as.integer(type)
       }
       code <- qrv_norm_none
       if (!missing(norm)) {

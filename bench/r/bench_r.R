@@ -81,6 +81,7 @@ small_calls <- matrix(ncol = 4L, byrow = TRUE, dimnames = list(NULL, c("call", "
   "dct(x, type = 2L)",                    "shape",     "dct(x)",      "dct(x)",
   "dct(x, type = 1L)",                    "shape",     "dct(x)",      "",
   "dct(x, norm = \"ortho\")",             "shape",     "dct(x)",      "",
+  "dct(x, ortho = TRUE)",                 "shape",     "dct(x)",      "",
   "dct(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      "",
   "dst(x)",                               "shape",     "dct(x)",      "",
   "dst(x, type = 1L)",                    "shape",     "dct(x)",      "",
