@@ -157,3 +157,9 @@ void qrv_hermitian_fill(const vfmav<cplx>& full, const fmav_info::shape_t& axes,
   const qrv_squeezed s = qrv_squeeze(full, axes);
   qrv_fill(s.view, s.axes, nthreads);
 }
+
+void qrv_hermitian_fill_vector(cplx* full, std::size_t n) {
+  full[0] = qrv_conj(full[0]);
+  if (n % 2 == 0) full[n / 2] = qrv_conj(full[n / 2]);
+  for (std::size_t j = n / 2 + 1; j < n; ++j) full[j] = qrv_conj(full[n - j]);
+}

@@ -18,3 +18,8 @@
 /// Shared with the transforms only, so it is not exported from the library.
 void qrv_hermitian_fill(const ducc0::detail_mav::vfmav<std::complex<double>>& full,
                         const ducc0::detail_mav::fmav_info::shape_t& axes, std::size_t nthreads);
+
+/// qrv_hermitian_fill of a contiguous vector of n > 0 elements along its one
+/// axis, without a view: element 0, and n/2 for an even n, become their own
+/// conjugates, and each element above n/2 the conjugate of its mirror.
+void qrv_hermitian_fill_vector(std::complex<double>* full, std::size_t n);

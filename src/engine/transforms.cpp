@@ -10,7 +10,7 @@
 
 #include "contiguous.hpp"   // the short cuts for one contiguous vector
 #include "ducc0/fft/fft.h"  // ducc0::detail_fft::{c2c, r2c, c2r, dct, dst}
-#include "hermitian.hpp"    // qrv_hermitian_fill
+#include "hermitian.hpp"    // qrv_hermitian_fill, qrv_hermitian_fill_vector
 #include "layout.hpp"       // qrv_error and the layout checks
 #include "qrv_core.hpp"     // messages, qrv_pool_enter, qrv_pool_leave
 #include "qrv_engine.hpp"
@@ -270,6 +270,25 @@ uint64_t qrv_contiguous_length(const qrv_io_rule& rule, const qrv_layout* in, co
 // limit on element offsets for any element size.
 constexpr uint64_t qrv_max_vector = static_cast<uint64_t>(INT64_MAX) / qrv_cplx_size;
 
+// The frame of the four Fourier transforms: one contiguous vector of length
+// n (up to max_length) takes `short_cut(n, w)` under the lock, with ducc0's
+// thread count w; every other call passes all checks and has its views
+// built, and `general(io)` then runs ducc0 under the lock itself, after any
+// view of its own.
+template <typename In, typename Out, typename ShortCut, typename General>
+int32_t qrv_fourier_transform(const qrv_io_rule& rule, uint64_t max_length, const qrv_layout* in,
+                              const void* x, const qrv_layout* out, void* y, int32_t naxes,
+                              const int32_t* axes, int32_t nthreads, ShortCut&& short_cut,
+                              General&& general) noexcept {
+  return qrv_run_transform([&] {
+    if (const uint64_t n = qrv_contiguous_length(rule, in, x, out, y, naxes, axes, max_length)) {
+      qrv_under_lock(nthreads, [&](std::size_t w) { short_cut(n, w); });
+      return;
+    }
+    general(qrv_prepare_fourier<In, Out>(rule, in, x, out, y, naxes, axes));
+  });
+}
+
 // DCT and DST share every step but the DCT-I length rule and the ducc0 call.
 template <bool cosine>
 int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
@@ -314,96 +333,80 @@ int32_t qrv_real_to_real(const qrv_layout* in, const void* x, const qrv_layout* 
 extern "C" int32_t qrv_c2c(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
-  return qrv_run_transform([&] {
-    const qrv_io_rule rule{qrv_cplx_size, qrv_cplx_size, qrv_halved::neither, qrv_same_view_ok};
-    if (const uint64_t n =
-            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_contiguous_c2c_limit - 1)) {
-      qrv_under_lock(nthreads, [&](std::size_t w) {
+  return qrv_fourier_transform<qrv_cplx, qrv_cplx>(
+      {qrv_cplx_size, qrv_cplx_size, qrv_halved::neither, qrv_same_view_ok},
+      qrv_contiguous_c2c_limit - 1, in, x, out, y, naxes, axes, nthreads,
+      [&](uint64_t n, std::size_t w) {
         qrv_contiguous_c2c(static_cast<const qrv_cplx*>(x), static_cast<qrv_cplx*>(y), n,
                            forward != 0, fct, w);
+      },
+      [&](const qrv_fourier_io<qrv_cplx, qrv_cplx>& io) {
+        qrv_under_lock(nthreads, [&](std::size_t w) {
+          ducc0::detail_fft::c2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
+        });
       });
-      return;
-    }
-    const auto io = qrv_prepare_fourier<qrv_cplx, qrv_cplx>(rule, in, x, out, y, naxes, axes);
-    qrv_under_lock(nthreads, [&](std::size_t w) {
-      ducc0::detail_fft::c2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
-    });
-  });
 }
 
 extern "C" int32_t qrv_r2c(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
-  return qrv_run_transform([&] {
-    const qrv_io_rule rule{qrv_real_size, qrv_cplx_size, qrv_halved::output, qrv_no_overlap};
-    if (const uint64_t n =
-            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)) {
-      qrv_under_lock(nthreads, [&](std::size_t w) {
+  return qrv_fourier_transform<double, qrv_cplx>(
+      {qrv_real_size, qrv_cplx_size, qrv_halved::output, qrv_no_overlap}, qrv_max_vector, in, x,
+      out, y, naxes, axes, nthreads,
+      [&](uint64_t n, std::size_t w) {
         qrv_contiguous_r2c(static_cast<const double*>(x), static_cast<qrv_cplx*>(y), n,
                            forward != 0, fct, w);
+      },
+      [&](const qrv_fourier_io<double, qrv_cplx>& io) {
+        qrv_under_lock(nthreads, [&](std::size_t w) {
+          ducc0::detail_fft::r2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
+        });
       });
-      return;
-    }
-    const auto io = qrv_prepare_fourier<double, qrv_cplx>(rule, in, x, out, y, naxes, axes);
-    qrv_under_lock(nthreads, [&](std::size_t w) {
-      ducc0::detail_fft::r2c<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
-    });
-  });
 }
 
 extern "C" int32_t qrv_c2r(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
                            int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                            int32_t nthreads) {
-  return qrv_run_transform([&] {
-    const qrv_io_rule rule{qrv_cplx_size, qrv_real_size, qrv_halved::input, qrv_no_overlap};
-    if (const uint64_t n =
-            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)) {
-      qrv_under_lock(nthreads, [&](std::size_t w) {
+  return qrv_fourier_transform<qrv_cplx, double>(
+      {qrv_cplx_size, qrv_real_size, qrv_halved::input, qrv_no_overlap}, qrv_max_vector, in, x, out,
+      y, naxes, axes, nthreads,
+      [&](uint64_t n, std::size_t w) {
         qrv_contiguous_c2r(static_cast<const qrv_cplx*>(x), static_cast<double*>(y), n,
                            forward != 0, fct, w);
+      },
+      [&](const qrv_fourier_io<qrv_cplx, double>& io) {
+        qrv_under_lock(nthreads, [&](std::size_t w) {
+          // The overload with a read-only input: c2r_mut could overwrite it.
+          ducc0::detail_fft::c2r<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
+        });
       });
-      return;
-    }
-    const auto io = qrv_prepare_fourier<qrv_cplx, double>(rule, in, x, out, y, naxes, axes);
-    qrv_under_lock(nthreads, [&](std::size_t w) {
-      // The overload with a read-only input: c2r_mut could overwrite it.
-      ducc0::detail_fft::c2r<double>(io.in, io.out, io.args.axes, forward != 0, fct, w);
-    });
-  });
 }
 
 extern "C" int32_t qrv_c2c_real(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
                                 int32_t naxes, const int32_t* axes, int32_t forward, double fct,
                                 int32_t nthreads) {
-  return qrv_run_transform([&] {
-    const qrv_io_rule rule{qrv_real_size, qrv_cplx_size, qrv_halved::neither, qrv_no_overlap};
-    if (const uint64_t n =
-            qrv_contiguous_length(rule, in, x, out, y, naxes, axes, qrv_max_vector)) {
-      // The half spectrum into the leading n/2+1 elements, then the fill
-      // over the whole vector, as below.
-      const vfmav<qrv_cplx> full(static_cast<qrv_cplx*>(y), qrv_shape{n});
-      const qrv_axes axis0{0};
-      qrv_under_lock(nthreads, [&](std::size_t w) {
+  return qrv_fourier_transform<double, qrv_cplx>(
+      {qrv_real_size, qrv_cplx_size, qrv_halved::neither, qrv_no_overlap}, qrv_max_vector, in, x,
+      out, y, naxes, axes, nthreads,
+      [&](uint64_t n, std::size_t w) {
         qrv_contiguous_r2c(static_cast<const double*>(x), static_cast<qrv_cplx*>(y), n,
                            forward != 0, fct, w);
-        qrv_hermitian_fill(full, axis0, w);
+        qrv_hermitian_fill_vector(static_cast<qrv_cplx*>(y), n);
+      },
+      [&](const qrv_fourier_io<double, qrv_cplx>& io) {
+        // ducc0 writes the leading part of the output, indices 0..n/2 along
+        // the halved axis, and the fill the rest; the checks covered the
+        // whole output. The halved axis keeps an extent above 1 in the half
+        // view whenever it has one in the full view, so the same view
+        // strides serve both.
+        const vfmav<qrv_cplx> half_view =
+            qrv_output_view<qrv_cplx>(y, qrv_half_shape(io.args.full, io.args.axes),
+                                      io.args.out_strides);
+        qrv_under_lock(nthreads, [&](std::size_t w) {
+          ducc0::detail_fft::r2c<double>(io.in, half_view, io.args.axes, forward != 0, fct, w);
+          qrv_hermitian_fill(io.out, io.args.axes, w);
+        });
       });
-      return;
-    }
-    const auto io = qrv_prepare_fourier<double, qrv_cplx>(rule, in, x, out, y, naxes, axes);
-    // ducc0 writes the leading part of the output, indices 0..n/2 along the
-    // halved axis, and the fill the rest; the checks covered the whole
-    // output. The halved axis keeps an extent above 1 in the half view
-    // whenever it has one in the full view, so the same view strides serve
-    // both.
-    const vfmav<qrv_cplx> half_view =
-        qrv_output_view<qrv_cplx>(y, qrv_half_shape(io.args.full, io.args.axes),
-                                  io.args.out_strides);
-    qrv_under_lock(nthreads, [&](std::size_t w) {
-      ducc0::detail_fft::r2c<double>(io.in, half_view, io.args.axes, forward != 0, fct, w);
-      qrv_hermitian_fill(io.out, io.args.axes, w);
-    });
-  });
 }
 
 extern "C" int32_t qrv_dct(const qrv_layout* in, const void* x, const qrv_layout* out, void* y,
