@@ -19,8 +19,8 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
   function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
     repeat {
       if (qrv_default_workers != 1L || !((complex_ok && is.complex(x)) || is.double(x))) break
-      m <- length(x) + 0  # a double, cheaper than as.double()
       if (is.null(attributes(x))) {
+        m <- length(x) + 0  # a double, cheaper than as.double()
         k <- nargs()
         if (k == 1L) return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
         # One argument: found without a look at the others.
@@ -46,10 +46,14 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
           }
         }
         d <- NULL
+        named <- FALSE
       } else {
         if (is.object(x)) break
         d <- dim(x)
-        if (nargs() == 1L && !is.null(d) && length(d) <= 64L && is.null(dimnames(x))) {
+        named <- TRUE  # a vector with names or other attributes, when d is NULL
+        if (is.null(d)) {
+          m <- length(x) + 0
+        } else if (nargs() == 1L && length(d) <= 64L && is.null(dimnames(x))) {
           # An array alone: all axes, as stats::fft.
           dims <- as.double(d)
           y <- .Call(qrv_fft_call, x, kind, dims, seq_along(d) - 1L, dims, TRUE, qrv_norm_none, 1L)
@@ -82,7 +86,7 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
         if (!is.null(axes) &&
             !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
         y <- .Call(qrv_fft_call, x, kind, m, 0L, len, fwd, code, 1L)
-        if (!half && len == m && !is.null(names(x))) names(y) <- names(x)
+        if (named && !half && len == m && !is.null(names(x))) names(y) <- names(x)
         return(y)
       }
       if (length(d) > 64L) break

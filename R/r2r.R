@@ -7,8 +7,8 @@ qrv_r2r_function <- function(sine, what) {
   function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
     repeat {
       if (qrv_default_workers != 1L || !is.double(x)) break
-      m <- length(x) + 0  # a double, cheaper than as.double()
       if (is.null(attributes(x))) {
+        m <- length(x) + 0  # a double, cheaper than as.double()
         # A plain vector, with one argument besides it (see fft.R).
         k <- nargs()
         if (k == 1L) return(.Call(qrv_r2r_call, x, sine, m, 0L, m, 2L, qrv_norm_none, FALSE, 1L))
@@ -30,9 +30,12 @@ qrv_r2r_function <- function(sine, what) {
           }
         }
         d <- NULL
+        named <- FALSE
       } else {
         if (is.object(x)) break
         d <- dim(x)
+        named <- TRUE  # a vector with names or other attributes, when d is NULL
+        if (is.null(d)) m <- length(x) + 0
       }
       # Any other ordinary call: each argument given is looked at in turn.
       if (!missing(type)) {
@@ -62,7 +65,7 @@ qrv_r2r_function <- function(sine, what) {
         if (!is.null(axes) &&
             !(is.numeric(axes) && length(axes) == 1L && !is.na(axes) && axes == 1)) break
         y <- .Call(qrv_r2r_call, x, sine, m, 0L, len, type, code, o, 1L)
-        if (len == m && !is.null(names(x))) names(y) <- names(x)
+        if (named && len == m && !is.null(names(x))) names(y) <- names(x)
         return(y)
       }
       if (length(d) > 64L) break
