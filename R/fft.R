@@ -5,11 +5,11 @@
 # array without a class, along all its axes or one, one worker, and each
 # argument that was given tested with a few primitives, the ones not given
 # keeping their defaults unexamined. A plain vector (no attributes) with one
-# argument besides it is found without a look at the others. The body is
-# kept short, since R prepares a cache for the symbols of a function's byte
-# code on each call. Whatever the body does not recognise, every invalid
-# argument included, takes the checked road, which says what is wrong. The
-# native routine validates what it is given in any case.
+# argument besides it is found without a look at the others. The tests stay
+# inline, as a call of a helper costs as much as several of them; only the
+# rarer array cases call one. Whatever the body does not recognise, every
+# invalid argument included, takes the checked road, which says what is
+# wrong. The native routine validates what it is given in any case.
 
 # fft_c2c, fft_full and fft_r2c differ only in their kind, in the types of x
 # they take and in halving the last axis, so they share one body: `kind`,
