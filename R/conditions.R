@@ -19,17 +19,21 @@ qrv_signal_status <- function(code, message) {
   stop(qrv_condition(as.integer(code), as.character(message), qrv_user_call()))
 }
 
+# The exported name of function f, or NULL when f is none of the package's
+# exports. Functions are recognised by identity, not by the name they were
+# called under.
+qrv_exported_name <- function(f) {
+  ns <- environment(qrv_exported_name)
+  for (name in getNamespaceExports(ns)) if (identical(f, get(name, envir = ns))) return(name)
+  NULL
+}
+
 # The call of the innermost frame that runs an exported function of this
-# package. Frames are recognised by their function, not by the name they
-# were called under, so lapply(l, fft_c2c) and do.call(fft_c2c, l) find
-# theirs as well.
+# package, so that lapply(l, fft_c2c) and do.call(fft_c2c, l) find theirs
+# as well.
 qrv_user_call <- function() {
-  ns <- environment(qrv_user_call)
-  exported <- mget(getNamespaceExports(ns), envir = ns)
-  for (i in rev(seq_len(sys.nframe() - 1L))) {
-    f <- sys.function(i)
-    for (g in exported) if (identical(f, g)) return(qrv_tidy_call(sys.call(i)))
-  }
+  for (i in rev(seq_len(sys.nframe() - 1L)))
+    if (!is.null(qrv_exported_name(sys.function(i)))) return(qrv_tidy_call(sys.call(i)))
   NULL
 }
 
@@ -37,16 +41,9 @@ qrv_user_call <- function() {
 # names it by its exported name instead, so that R prints the call as
 # fft_c2c(...) rather than the whole function's source.
 qrv_tidy_call <- function(call) {
-  if (!is.call(call)) return(call)
-  f <- call[[1L]]
-  if (is.function(f)) {
-    ns <- environment(qrv_tidy_call)
-    for (name in getNamespaceExports(ns)) {
-      if (identical(f, get(name, envir = ns))) {
-        call[[1L]] <- as.name(name)
-        break
-      }
-    }
+  if (is.call(call) && is.function(call[[1L]])) {
+    name <- qrv_exported_name(call[[1L]])
+    if (!is.null(name)) call[[1L]] <- as.name(name)
   }
   call
 }

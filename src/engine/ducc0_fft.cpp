@@ -50,6 +50,22 @@ void qrv_contiguous(const T* x, T* y, std::size_t n, const Exec& exec, double fc
   exec.exec_simple(x, y, *plan, fct, nthreads);
 }
 
+// What ducc0's general_r2c and general_c2r do for a single vector: the plan
+// of that length made for a single vector, applied in their working storage.
+// `fill` writes the n values to transform into the buffer it is given,
+// `take` reads the n results from the pointer that the plan returns.
+template <typename Fill, typename Take>
+void qrv_real_vector(std::size_t n, bool r2hc, double fct, std::size_t nthreads, Fill&& fill,
+                     Take&& take) {
+  using namespace ducc0::detail_fft;
+  const auto plan = get_plan<pocketfft_r<double>>(n, true);
+  TmpStorage<double, double> storage(1, n, plan->bufsize(), 1, false);
+  TmpStorage2<double, double, double> storage2(storage);
+  double* dbuf = storage2.dataBuf();
+  fill(dbuf);
+  take(plan->exec(dbuf, storage2.transformBuf(), fct, r2hc, nthreads));
+}
+
 }  // namespace
 
 void qrv_contiguous_c2c(const std::complex<double>* x, std::complex<double>* y, std::size_t n,
@@ -62,51 +78,44 @@ void qrv_contiguous_c2c(const std::complex<double>* x, std::complex<double>* y, 
                                       ducc0::detail_fft::ExecC2C{forward}, fct, nthreads);
 }
 
-// What ducc0's general_r2c and general_c2r do for a single vector: a copy
-// into their working storage, the plan of that length made for a single
-// vector, and the packing of the half spectrum as FFTPACK orders it.
+// The half spectrum is packed as FFTPACK orders it, and unpacked alike.
 void qrv_contiguous_r2c(const double* x, std::complex<double>* y, std::size_t n, bool forward,
                         double fct, std::size_t nthreads) {
-  using namespace ducc0::detail_fft;
-  const auto plan = get_plan<pocketfft_r<double>>(n, true);
-  TmpStorage<double, double> storage(1, n, plan->bufsize(), 1, false);
-  TmpStorage2<double, double, double> storage2(storage);
-  double* dbuf = storage2.dataBuf();
-  std::copy_n(x, n, dbuf);
-  const double* res = plan->exec(dbuf, storage2.transformBuf(), fct, true, nthreads);
-  auto* out = reinterpret_cast<ducc0::Cmplx<double>*>(y);
-  out[0].Set(res[0]);
-  std::size_t i = 1, ii = 1;
-  if (forward)
-    for (; i < n - 1; i += 2, ++ii) out[ii].Set(res[i], res[i + 1]);
-  else
-    for (; i < n - 1; i += 2, ++ii) out[ii].Set(res[i], -res[i + 1]);
-  if (i < n) out[ii].Set(res[i]);
+  qrv_real_vector(
+      n, true, fct, nthreads, [&](double* dbuf) { std::copy_n(x, n, dbuf); },
+      [&](const double* res) {
+        auto* out = reinterpret_cast<ducc0::Cmplx<double>*>(y);
+        out[0].Set(res[0]);
+        std::size_t i = 1, ii = 1;
+        if (forward)
+          for (; i < n - 1; i += 2, ++ii) out[ii].Set(res[i], res[i + 1]);
+        else
+          for (; i < n - 1; i += 2, ++ii) out[ii].Set(res[i], -res[i + 1]);
+        if (i < n) out[ii].Set(res[i]);
+      });
 }
 
 void qrv_contiguous_c2r(const std::complex<double>* x, double* y, std::size_t n, bool forward,
                         double fct, std::size_t nthreads) {
-  using namespace ducc0::detail_fft;
-  const auto plan = get_plan<pocketfft_r<double>>(n, true);
-  TmpStorage<double, double> storage(1, n, plan->bufsize(), 1, false);
-  TmpStorage2<double, double, double> storage2(storage);
-  double* dbuf = storage2.dataBuf();
-  const auto* in = reinterpret_cast<const ducc0::Cmplx<double>*>(x);
-  dbuf[0] = in[0].r;
-  std::size_t i = 1, ii = 1;
-  if (forward)
-    for (; i < n - 1; i += 2, ++ii) {
-      dbuf[i] = in[ii].r;
-      dbuf[i + 1] = -in[ii].i;
-    }
-  else
-    for (; i < n - 1; i += 2, ++ii) {
-      dbuf[i] = in[ii].r;
-      dbuf[i + 1] = in[ii].i;
-    }
-  if (i < n) dbuf[i] = in[ii].r;
-  const double* res = plan->exec(dbuf, storage2.transformBuf(), fct, false, nthreads);
-  std::copy_n(res, n, y);
+  qrv_real_vector(
+      n, false, fct, nthreads,
+      [&](double* dbuf) {
+        const auto* in = reinterpret_cast<const ducc0::Cmplx<double>*>(x);
+        dbuf[0] = in[0].r;
+        std::size_t i = 1, ii = 1;
+        if (forward)
+          for (; i < n - 1; i += 2, ++ii) {
+            dbuf[i] = in[ii].r;
+            dbuf[i + 1] = -in[ii].i;
+          }
+        else
+          for (; i < n - 1; i += 2, ++ii) {
+            dbuf[i] = in[ii].r;
+            dbuf[i + 1] = in[ii].i;
+          }
+        if (i < n) dbuf[i] = in[ii].r;
+      },
+      [&](const double* res) { std::copy_n(res, n, y); });
 }
 
 void qrv_contiguous_dcst(const double* x, double* y, std::size_t n, bool cosine, int type,
