@@ -16,7 +16,7 @@
 # `complex_ok`, `what` and `half` come from the frame that made each one.
 qrv_fourier_function <- function(kind, complex_ok, what) {
   half <- kind == qrv_kind_r2c
-  function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
+  qrv_inline(function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
     repeat {
       if (qrv_default_workers != 1L || !((complex_ok && is.complex(x)) || is.double(x))) break
       if (is.null(attributes(x))) {
@@ -113,7 +113,7 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
       return(y)
     }
     qrv_fourier(x, kind, complex_ok, what, axes, n, inverse, norm, workers, sys.call())
-  }
+  }, list(kind = kind, complex_ok = complex_ok, what = what, half = half))
 }
 # Its frames, and so the transforms it makes, see the stored default.
 environment(qrv_fourier_function) <- qrv_state
@@ -122,7 +122,7 @@ fft_c2c <- qrv_fourier_function(qrv_kind_c2c, TRUE, "a complex transform")
 fft_full <- qrv_fourier_function(qrv_kind_c2c, FALSE, "the full spectrum of a real input")
 fft_r2c <- qrv_fourier_function(qrv_kind_r2c, FALSE, "a real-to-complex transform")
 
-fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
+fft_c2r <- qrv_inline(function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
   repeat {
     if (!is.complex(x) || qrv_default_workers != 1L || missing(n) ||
         !(is.numeric(n) && length(n) == 1L && !is.na(n) && n >= 0 && n <= 2147483647 &&
@@ -178,7 +178,7 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
     return(y)
   }
   qrv_c2r(x, n, axes, inverse, norm, workers, sys.call())
-}
+}, list())
 environment(fft_c2r) <- qrv_state
 
 # The checked roads of the transforms above.

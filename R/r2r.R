@@ -4,7 +4,7 @@
 # the ordinary calls, and the checked road, qrv_r2r, for the rest.
 
 qrv_r2r_function <- function(sine, what) {
-  function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
+  qrv_inline(function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
     repeat {
       if (qrv_default_workers != 1L || !is.double(x)) break
       if (is.null(attributes(x))) {
@@ -91,7 +91,7 @@ qrv_r2r_function <- function(sine, what) {
       return(y)
     }
     qrv_r2r(x, sine, type, axes, n, norm, ortho, workers, what, sys.call())
-  }
+  }, list(sine = sine, what = what))
 }
 # Its frames, and so the transforms it makes, see the stored default.
 environment(qrv_r2r_function) <- qrv_state
