@@ -28,7 +28,7 @@ qrv_state$hardware <- NULL
 
 # The transforms read the codes above, and the arguments of the frame that
 # made each of them, on every call. Reading a variable of an enclosing frame
-# costs R's byte code some 400 machine instructions (about 0.04 µs), and the
+# costs R's byte code some 400 machine instructions (about 0.04 microseconds), and the
 # shortest call reads five of them, so qrv_inline() writes their values into
 # a transform's body in place of their names. The body must not assign to
 # any of them.

@@ -13,7 +13,8 @@
 
 # fft_c2c, fft_full and fft_r2c differ only in their kind, in the types of x
 # they take and in halving the last axis, so they share one body: `kind`,
-# `complex_ok`, `what` and `half` come from the frame that made each one.
+# `complex_ok`, `what` and `half` are the values of the frame that made each
+# one, written into its body by qrv_inline().
 qrv_fourier_function <- function(kind, complex_ok, what) {
   half <- kind == qrv_kind_r2c
   qrv_inline(function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {

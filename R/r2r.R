@@ -1,5 +1,6 @@
 # Multi-dimensional discrete cosine and sine transforms of real R arrays.
-# dct and dst share one body, made for each with its sine flag, and take the
+# dct and dst share one body, made for each with its sine flag (written into
+# the body, see qrv_inline()), and take the
 # same two roads as the Fourier transforms (see fft.R): their own body for
 # the ordinary calls, and the checked road, qrv_r2r, for the rest.
 
