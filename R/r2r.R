@@ -1,8 +1,8 @@
 # Multi-dimensional discrete cosine and sine transforms of real R arrays.
 # dct and dst share one body, made for each with its sine flag (written into
-# the body, see qrv_inline()), and take the
-# same two roads as the Fourier transforms (see fft.R): their own body for
-# the ordinary calls, and the checked road, qrv_r2r, for the rest.
+# the body, see qrv_inline()), and take the same two roads as the Fourier
+# transforms (see fft.R): their own body for the ordinary calls, and the
+# checked road, qrv_r2r, for the rest.
 
 qrv_r2r_function <- function(sine, what) {
   qrv_inline(function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
