@@ -226,3 +226,11 @@ test_that("misleading habits get messages that name what the function takes", {
   expect_qorva_error(qorva_set_workers(1e10), 1L,
                      "`n` must be one whole number between -2147483647 and 2147483647")
 })
+
+test_that("constants are written only into bodies that never assign to them", {
+  f <- qorva:::qrv_inline(function(x) if (kind == qrv_kind_r2c) x + half else x, list(kind = 1L, half = 2))
+  expect_identical(body(f), quote(if (1L == 1L) x + 2 else x))
+  for (g in list(function(x) { kind <- x; kind }, function(x) { names(kind) <- x },
+                 function(x) for (kind in x) NULL, function(x) qrv_norm_n <<- x))
+    expect_error(qorva:::qrv_inline(g, list(kind = 1L)), "the body assigns to (kind|qrv_norm_n)")
+})
