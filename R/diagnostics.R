@@ -23,7 +23,7 @@ qorva_set_workers <- function(n) {
     qrv_abort("`n` must be one whole number between -2147483647 and 2147483647", sys.call())
   n <- as.integer(n)
   .Call(qrv_set_workers_call, n)
-  qrv_state$qrv_default_workers <- n
+  qrv_state$default_workers <- n
   invisible(n)
 }
 

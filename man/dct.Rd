@@ -15,7 +15,8 @@ dst(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = 
   \item{type}{the transform type, 1, 2, 3 or 4.}
   \item{axes}{the axes to transform, numbered from 1; \code{NULL} means all.}
   \item{n}{output length along each listed axis; \code{NULL} means the
-    extents of \code{x}. The input is zero-padded or cut to them.}
+    extents of \code{x}. The input is zero-padded or cut to them. A
+    result that R cannot hold is refused as in \code{\link{fft_c2c}}.}
   \item{norm}{\code{"none"}, \code{"n"} (division by \eqn{P}) or
     \code{"ortho"} (division by \eqn{\sqrt{P}}), where \eqn{P} is the
     product over the listed axes of \eqn{2(n-1)} for DCT-I,
@@ -48,7 +49,8 @@ dst(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = 
     DST-IV \tab \eqn{y_k = 2\sum_{j=0}^{n-1} x_j \sin(\pi (2j+1)(2k+1)/(4n))}
   }
   applied along each listed axis in turn. DCT-I needs output lengths of at
-  least 2. Types 2 and 3 are inverse to each other, and types 1 and 4 are
+  least 2, except that an output length of 0 is accepted and gives an
+  empty result. Types 2 and 3 are inverse to each other, and types 1 and 4 are
   their own inverses, up to the factor \eqn{P}.
 
   These are the definitions of SciPy's \code{scipy.fft.dct} and
@@ -62,6 +64,9 @@ dst(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = 
   (3 for 2, 2 for 3, 1 and 4 for themselves) with \code{norm = "n"} for
   \code{"backward"}, \code{"ortho"} for \code{"ortho"} and \code{"none"}
   for \code{"forward"}.
+
+  Arguments are checked, and missing ones take their defaults, as in
+  \code{\link{fft_c2c}}.
 }
 \value{A real vector or array with the output extents; it has a \code{dim}
   when \code{x} has one. Names and dimnames are kept as in

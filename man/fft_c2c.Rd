@@ -31,7 +31,11 @@ fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
     one number, the real output length of the last listed axis (the other
     axes keep their extents), or one length per listed axis. Because it is
     required, \code{n} comes second in \code{fft_c2r}, before \code{axes},
-    so that the common call is \code{fft_c2r(h, n)}.}
+    so that the common call is \code{fft_c2r(h, n)}. The result must fit in R: no
+    output extent of an array above 2147483647, the largest extent that
+    \code{dim} holds, and no vector longer than \eqn{2^{52}}; a larger
+    \code{n} is refused before any work with status 3
+    (\code{qorva_error_overflow}).}
   \item{inverse}{\code{FALSE} for the forward transform (exponent
     \eqn{-2\pi i jk/n}), \code{TRUE} for the backward one (\eqn{+}). No
     transform is normalised unless \code{norm} says so.}
@@ -76,6 +80,12 @@ fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
   When some axis grows, the input is copied into a zero-filled array once;
   when axes only shrink, \code{x} is read in place. \code{x} is never
   modified.
+
+  Arguments are checked in the order of the formals, each when it is
+  read, and the first that is wrong is reported. An argument that is
+  missing takes its default, also when a wrapper passes on a missing
+  argument of its own: with \code{wrap <- function(x, inv) fft_c2c(x,
+  inverse = inv)}, \code{wrap(x)} is \code{fft_c2c(x)}.
 }
 \value{
   A complex vector or array (a real one for \code{fft_c2r}) with the output

@@ -13,6 +13,10 @@
 #include <thread>   // std::thread::hardware_concurrency
 #include <vector>   // std::vector
 
+#ifdef __linux__
+#include <sched.h>  // sched_getaffinity, CPU_COUNT
+#endif
+
 namespace qrv_bench {
 
 using shape_t = std::vector<uint64_t>;
@@ -72,15 +76,27 @@ struct case_lists {
   std::vector<int> threads;
 };
 
+/// The CPUs this process may run on: its affinity mask, which taskset or a
+/// container's CPU set narrows below the machine's hardware threads. ducc0's
+/// own pool refuses more threads than that.
+inline int usable_cpus() {
+#ifdef __linux__
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+  const int hw = static_cast<int>(std::thread::hardware_concurrency());
+  return hw < 1 ? 1 : hw;
+}
+
+/// The thread counts of the scaling runs, none above the usable CPUs.
 inline std::vector<int> thread_counts(bool smoke) {
-  int hw = static_cast<int>(std::thread::hardware_concurrency());
-  if (hw < 1) hw = 1;
-  std::vector<int> t = smoke ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 4, hw};
+  const int cpus = usable_cpus();
+  std::vector<int> t = smoke ? std::vector<int>{1, 2} : std::vector<int>{1, 2, 4, cpus};
   std::vector<int> out;
   for (int v : t) {
     bool seen = false;
     for (int o : out) seen = seen || o == v;
-    if (!seen) out.push_back(v);
+    if (!seen && v <= cpus) out.push_back(v);
   }
   return out;
 }

@@ -9,6 +9,21 @@ test_that("the table has its size, version and slots", {
                         message_empty = TRUE))
 })
 
+test_that("loading the package alone loads qorva, which then stays loaded", {
+  skip_on_cran()
+  res <- run_in_child({
+    loadNamespace("qorvaconsumer")
+    result <- list(loaded = c("qorva", "qorvaconsumer") %in% loadedNamespaces(),
+                   unload = tryCatch(unloadNamespace("qorva"), error = conditionMessage),
+                   still = "qorva" %in% names(getLoadedDLLs()),
+                   version = qorvaconsumer::table_info()$version)
+  }, lib = consumer_lib())
+  expect_identical(res$loaded, c(TRUE, TRUE))
+  expect_match(res$unload, "imported by .qorvaconsumer. so cannot be unloaded")
+  expect_true(res$still)
+  expect_identical(res$version, 1)
+})
+
 test_that("every transform slot computes what the engine computes", {
   skip_on_cran()
   library(qorvaconsumer, lib.loc = consumer_lib())

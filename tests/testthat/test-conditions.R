@@ -5,7 +5,7 @@ test_that("qrv_signal_status signals a classed condition per status", {
   }
   expect_qorva_error(qorva:::qrv_signal_status(9L, ""), 9L, "", "unknown")
   # The whole chain: a status from the library arrives with its text unchanged.
-  cnd <- expect_qorva_error(fft_c2c(1:4 + 0i, axes = 1, n = 2^53), 3L,
+  cnd <- expect_qorva_error(fft_c2c(matrix(1i, 1, 1), n = c(2^30, 2^30)), 3L,
                             "result exceeds R's vector length limit", "overflow")
   expect_identical(conditionCall(cnd)[[1]], quote(fft_c2c))
   expect_true(tryCatch(fft_c2c(1i, axes = 2), qorva_error = function(e) TRUE))
@@ -129,15 +129,18 @@ test_that("the R functions check their arguments before the call", {
 test_that("conditions name the user's call of an exported function, never an inner frame", {
   z <- rcomplex(4)
   calls <- function(expr) conditionCall(tryCatch(expr, qorva_error = function(e) e))
-  # From the library, through qrv_signal_status.
-  expect_identical(calls(fft_c2c(z, n = 2^60)), quote(fft_c2c(z, n = 2^60)))
-  expect_identical(calls(lapply(list(z), fft_c2c, n = 2^60)), quote(FUN(X[[i]], ...)))
-  expect_identical(calls(do.call(fft_c2c, list(z, n = 2^60)))[[1]], quote(fft_c2c))
+  # From the library, through qrv_signal_status: results too long for R.
+  big <- c(2^30, 2^30)
+  zm <- matrix(z, 2)
+  expect_identical(calls(fft_c2c(zm, n = big)), quote(fft_c2c(zm, n = big)))
+  expect_identical(calls(lapply(list(zm), fft_c2c, n = big)), quote(FUN(X[[i]], ...)))
+  expect_identical(calls(do.call(fft_c2c, list(zm, n = big)))[[1]], quote(fft_c2c))
   expect_identical(calls(do.call("dct", list(1, type = 1)))[[1]], quote(dct))
-  expect_identical(calls(qorva::fft_r2c(rnorm(4), n = 2^60))[[1]], quote(qorva::fft_r2c))
-  wrapper <- function(v) fft_c2r(v, n = 2^60)
-  expect_identical(calls(wrapper(z)), quote(fft_c2r(v, n = 2^60)))
+  expect_identical(calls(qorva::fft_r2c(Re(zm), n = big))[[1]], quote(qorva::fft_r2c))
+  wrapper <- function(v) fft_c2r(v, n = big)
+  expect_identical(calls(wrapper(zm)), quote(fft_c2r(v, n = big)))
   # From the R checks.
+  expect_identical(calls(fft_c2c(z, n = 2^60)), quote(fft_c2c(z, n = 2^60)))
   expect_identical(calls(do.call(fft_c2c, list(z, norm = "full")))[[1]], quote(fft_c2c))
   expect_identical(calls(sapply(list(z), fft_c2c, axes = 2)), quote(FUN(X[[i]], ...)))
   # A routine reached without an exported function has no call to show.

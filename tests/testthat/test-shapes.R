@@ -1,25 +1,8 @@
-# The ordinary call shapes, which the transforms recognise in their own
-# bodies, against the checked road of the same arguments and against the
-# references; and the conventions that both roads share.
+# Every call shape of the transforms against the references, the refusal
+# of each bad argument, and the conventions of all six functions: which
+# attributes a result keeps, classed inputs, the order of the checks and
+# missing arguments passed on by a wrapper.
 set.seed(20240613)
-
-# The checked road of each transform, taking the same arguments.
-roads <- list(
-  fft_c2c = function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL)
-    qorva:::qrv_fourier(x, 0L, TRUE, "a complex transform", axes, n, inverse, norm, workers, NULL),
-  fft_full = function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL)
-    qorva:::qrv_fourier(x, 0L, FALSE, "the full spectrum of a real input", axes, n, inverse, norm,
-                        workers, NULL),
-  fft_r2c = function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL)
-    qorva:::qrv_fourier(x, 1L, FALSE, "a real-to-complex transform", axes, n, inverse, norm,
-                        workers, NULL),
-  fft_c2r = function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
-    qorva:::qrv_c2r(x, n, axes, inverse, norm, workers, NULL),
-  dct = function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL)
-    qorva:::qrv_r2r(x, 0L, type, axes, n, norm, ortho, workers, "a DCT", NULL),
-  dst = function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL)
-    qorva:::qrv_r2r(x, 1L, type, axes, n, norm, ortho, workers, "a DST", NULL)
-)
 
 z <- rcomplex(64)
 r <- rnorm(64)
@@ -30,7 +13,7 @@ a3 <- array(rcomplex(24), c(2, 3, 4))
 a3r <- array(rnorm(24), c(2, 3, 4))
 a1 <- array(rcomplex(8), 8)
 
-test_that("every ordinary call shape gives the checked road's numbers and the reference's", {
+test_that("every call shape gives the reference's numbers, with a dim only for an array", {
   nf <- function(k) c(none = 1, ortho = 1 / sqrt(k), n = 1 / k)
   cases <- list(
     list("fft_c2c", list(z), ref_c2c(z, 1, 64)),
@@ -68,7 +51,6 @@ test_that("every ordinary call shape gives the checked road's numbers and the re
     list("dst", list(r), ref_r2r(r, 1, 64, TRUE, 2)),
     list("dst", list(r, type = 4, ortho = TRUE), ref_r2r(r, 1, 64, TRUE, 4, TRUE)),
     list("dst", list(mr, n = c(5, 3)), ref_r2r(mr, 1:2, c(5, 3), TRUE, 2)),
-    # One argument besides a plain vector, each argument in turn.
     list("fft_c2c", list(z, workers = NULL), ref_c2c(z, 1, 64)),
     list("fft_c2c", list(z, norm = "none"), ref_c2c(z, 1, 64)),
     list("fft_r2c", list(r, axes = 1), ref_r2c(r, 1, 64)),
@@ -78,7 +60,6 @@ test_that("every ordinary call shape gives the checked road's numbers and the re
     list("dct", list(r, ortho = TRUE), ref_r2r(r, 1, 64, FALSE, 2, TRUE)),
     list("dst", list(r, ortho = NULL), ref_r2r(r, 1, 64, TRUE, 2)),
     list("dst", list(r, type = 1L), ref_r2r(r, 1, 64, TRUE, 1)),
-    # Several arguments, and arrays with arguments.
     list("fft_c2c", list(z, inverse = TRUE, norm = "ortho"), ref_c2c(z, 1, 64, TRUE) / 8),
     list("fft_c2c", list(m, inverse = TRUE), ref_c2c(m, 1:2, c(4, 6), TRUE)),
     list("fft_c2r", list(h, 64, norm = "ortho"), ref_c2r(h, 1, 64) / 8),
@@ -96,44 +77,110 @@ test_that("every ordinary call shape gives the checked road's numbers and the re
   )
   for (cs in cases) {
     got <- do.call(cs[[1]], cs[[2]])
-    expect_identical(got, do.call(roads[[cs[[1]]]], cs[[2]]))
     # The references are arrays also for a plain vector.
     expect_identical(dim(got), if (!is.null(dim(cs[[2]][[1]]))) dim(cs[[3]]))
     expect_close(got, cs[[3]], length(cs[[3]]))
   }
 })
 
-test_that("every bad argument gets the checked road's error on every shape", {
+test_that("every bad argument gets its classed error on every shape", {
+  workers_msg <- paste(
+    "`workers` must be NULL or one whole number within the 32-bit integer range:",
+    "a thread count, 0 for the default of qorva_set_workers(),",
+    "or a negative count back from the hardware threads (-1: all)")
+  # Each bad value with its message; %d is the number of dimensions of x.
   bad <- list(
-    axes = list(TRUE, 1.5, 0, 3, NA, "a", c(1, 1), numeric(0)),
-    n = list(-1, 1.5, NA, Inf, "a", c(1, 2, 3), 2^31 - 0.5),
-    inverse = list(NA, 1, "yes", c(TRUE, FALSE), NULL),
-    norm = list("full", NA_character_, 1, c("n", "n"), NULL, "N"),
-    workers = list(1.5, NA, "a", 2^31, c(1, 1), TRUE, -2^31),
-    type = list(0, 5, 2.5, NA, "2"),
-    ortho = list(NA, "yes", 1, c(TRUE, TRUE))
+    axes = list(list(TRUE, "`axes` must be a non-empty vector of whole numbers"),
+                list(1.5, "`axes` must be a non-empty vector of whole numbers"),
+                list(NA, "`axes` must be a non-empty vector of whole numbers"),
+                list("a", "`axes` must be a non-empty vector of whole numbers"),
+                list(numeric(0), "`axes` must be a non-empty vector of whole numbers"),
+                list(0, "`axes` must lie between 1 and %d, the number of dimensions of `x`"),
+                list(4, "`axes` must lie between 1 and %d, the number of dimensions of `x`"),
+                list(c(1, 1), "`axes` must not repeat an axis")),
+    n = list(list(-1), list(1.5), list(NA), list(Inf), list("a"), list(c(1, 2, 3, 4)),
+             list(2^31 - 0.5)),
+    inverse = lapply(list(NA, 1, "yes", c(TRUE, FALSE), NULL),
+                     function(v) list(v, "`inverse` must be TRUE or FALSE")),
+    norm = lapply(list("full", NA_character_, 1, c("n", "n"), NULL, "N", ""),
+                  function(v) list(v, '`norm` must be "none", "ortho" or "n"')),
+    workers = lapply(list(1.5, NA, "a", 2^31, c(1, 1), TRUE, -2^31),
+                     function(v) list(v, workers_msg)),
+    type = lapply(list(0, 5, 2.5, NA, "2", NULL),
+                  function(v) list(v, "`type` must be 1, 2, 3 or 4")),
+    ortho = lapply(list(NA, "yes", 1, c(TRUE, TRUE)),
+                   function(v) list(v, "`ortho` must be NULL, TRUE or FALSE"))
   )
   inputs <- list(fft_c2c = list(z, m, a3), fft_full = list(r, mr), fft_r2c = list(r, mr, a3r),
                  fft_c2r = list(h, m, a3), dct = list(r, mr, a3r), dst = list(r, mr))
   for (f in names(inputs)) for (x in inputs[[f]]) for (arg in names(bad)) {
-    if (!arg %in% names(formals(roads[[f]]))) next
-    for (value in bad[[arg]]) {
+    if (!arg %in% names(formals(f))) next
+    for (b in bad[[arg]]) {
       args <- list(x)
       if (f == "fft_c2r" && arg != "n") args$n <- 8
-      args[arg] <- list(value)
-      want <- tryCatch(do.call(roads[[f]], args), error = function(e) e)
-      got <- tryCatch(do.call(f, args), error = function(e) e)
-      # A value bad for one rank may suit another (axes = 3 of a 3-d array).
-      if (!inherits(want, "error") && length(dim(x)) == 3L) {
-        expect_identical(got, want)
-        next
+      args[arg] <- list(b[[1]])
+      msg <- if (arg == "n") {
+        if (f == "fft_c2r") "`n` must be one non-negative whole number, or one per transformed axis"
+        else "`n` must hold one non-negative whole number per transformed axis"
+      } else {
+        sub("%d", max(length(dim(x)), 1L), b[[2]], fixed = TRUE)
       }
-      expect_s3_class(want, "qorva_error")
-      expect_identical(class(got), class(want))
-      expect_identical(conditionMessage(got), conditionMessage(want))
-      expect_identical(got$status, want$status)
+      if (arg == "axes" && isTRUE(b[[1]]) && startsWith(f, "fft"))
+        msg <- paste0(msg, "; did you mean `inverse = TRUE`?")
+      cnd <- expect_qorva_error(do.call(f, args), 1L, msg, "invalid")
+      expect_identical(conditionCall(cnd)[[1]], as.name(f))
     }
   }
+})
+
+test_that("with several bad arguments the first in the order of the formals is reported", {
+  # One bad value per argument, and the start of its message.
+  bad <- list(x = list("a", "`x` must be"), type = list(9, "`type`"), axes = list(0, "`axes`"),
+              n = list(-1, "`n`"), inverse = list(NA, "`inverse`"), norm = list("full", "`norm`"),
+              ortho = list(NA, "`ortho`"), workers = list(NA, "`workers`"))
+  xs <- list(fft_c2c = m, fft_full = mr, fft_r2c = r, fft_c2r = h, dct = mr, dst = r)
+  for (f in names(xs)) {
+    formal <- names(formals(f))
+    for (i in seq_along(formal)) for (j in seq_along(formal)) {
+      if (i >= j) next
+      args <- list(xs[[f]])
+      if (f == "fft_c2r") args$n <- 8
+      args[[formal[i]]] <- bad[[formal[i]]][[1]]
+      args[[formal[j]]] <- bad[[formal[j]]][[1]]
+      cnd <- expect_qorva_error(do.call(f, args), 1L, NULL)
+      expect_true(startsWith(conditionMessage(cnd), bad[[formal[i]]][[2]]),
+                  info = paste(f, formal[i], formal[j], conditionMessage(cnd)))
+    }
+    # Arguments are also read in that order: the first one given is forced first.
+    args <- c(list(xs[[f]]), lapply(setNames(nm = formal[-1]), function(a) call("stop", a)))
+    cnd <- tryCatch(eval(as.call(c(as.name(f), args))), error = function(e) e)
+    expect_identical(conditionMessage(cnd), formal[2])
+  }
+  # A bad n for fft_c2r is counted against the axes as listed.
+  expect_qorva_error(fft_c2r(m, n = c(4, 5), axes = "a"), 1L,
+                     "`n` must be one non-negative whole number, or one per transformed axis")
+  expect_qorva_error(fft_c2r(m, n = c(4, 5), axes = c(1, 1)), 1L, "`axes` must not repeat an axis")
+})
+
+test_that("an argument that a wrapper passes on missing keeps its default on every road", {
+  on.exit(qorva_set_workers(1))
+  inputs <- list(r, as.Date("2024-01-01") + 0:5, mr, setNames(1:6, letters[1:6]))
+  for (w in c(1, 2)) {
+    qorva_set_workers(w)
+    for (f in c("fft_c2c", "fft_full", "fft_r2c", "fft_c2r", "dct", "dst")) {
+      extra <- if (f == "fft_c2r") list(n = 8)
+      for (arg in setdiff(names(formals(f)), c("x", "n"))) {
+        wrap <- function(x, v) NULL
+        body(wrap) <- as.call(c(as.name(f), quote(x), extra, setNames(list(quote(v)), arg)))
+        for (x in inputs) expect_identical(wrap(x), do.call(f, c(list(x), extra)), info = paste(f, arg))
+      }
+    }
+  }
+  # fft_c2r has no default for n: a missing n is refused as when it is not given.
+  wrap <- function(x, v) fft_c2r(x, n = v)
+  expect_qorva_error(wrap(h), 1L, "`n`, the real output length of the last transformed axis, is missing")
+  wrap <- function(x, v) fft_c2c(x, inverse = v)
+  expect_identical(wrap(c(1, 2, 3, 4)), fft_c2c(c(1, 2, 3, 4)))
 })
 
 test_that("names and dimnames stay on the axes whose length the transform keeps", {
@@ -206,14 +253,23 @@ test_that("ortho follows norm unless given", {
   }
 })
 
-test_that("an output extent that R's dim cannot hold is refused before the work", {
+test_that("an output that R cannot hold is refused before the work", {
   cnd <- expect_qorva_error(fft_c2c(matrix(0i, 1, 1), n = c(2^31, 0)), 3L,
                             "an output extent exceeds 2147483647, the largest extent of an R array",
                             "overflow")
   expect_identical(conditionCall(cnd)[[1]], quote(fft_c2c))
   expect_qorva_error(dct(matrix(0, 1, 1), n = c(0, 2^31)), 3L, NULL, "overflow")
   expect_qorva_error(fft_c2r(matrix(0i, 1, 1), n = c(0, 2^31)), 3L, NULL, "overflow")
+  expect_qorva_error(fft_r2c(matrix(0, 1, 1), n = c(0, 2^32 - 2)), 3L, NULL, "overflow")
   expect_identical(dim(fft_c2c(matrix(0i, 1, 1), n = c(2^31 - 1, 0))), c(2147483647L, 0L))
+  expect_identical(dim(fft_r2c(matrix(0, 1, 1), n = c(0, 2^32 - 4))), c(0L, 2147483647L))
+  # A vector's length: whatever its size, an n above 2^52 names n.
+  fns <- c("fft_c2c", "fft_full", "fft_r2c", "fft_c2r", "dct", "dst")
+  for (f in fns) for (big in c(2^52 + 1, 2^53, 2^64, 1e300)) {
+    cnd <- expect_qorva_error(do.call(f, list(c(1, 2, 3), n = big)), 3L,
+                              "`n` exceeds 2^52, the largest length of an R vector", "overflow")
+    expect_identical(conditionCall(cnd)[[1]], as.name(f))
+  }
 })
 
 test_that("misleading habits get messages that name what the function takes", {
@@ -225,12 +281,4 @@ test_that("misleading habits get messages that name what the function takes", {
                      "`x` must be a complex or real (numeric) vector or array for a complex transform")
   expect_qorva_error(qorva_set_workers(1e10), 1L,
                      "`n` must be one whole number between -2147483647 and 2147483647")
-})
-
-test_that("constants are written only into bodies that never assign to them", {
-  f <- qorva:::qrv_inline(function(x) if (kind == qrv_kind_r2c) x + half else x, list(kind = 1L, half = 2))
-  expect_identical(body(f), quote(if (1L == 1L) x + 2 else x))
-  for (g in list(function(x) { kind <- x; kind }, function(x) { names(kind) <- x },
-                 function(x) for (kind in x) NULL, function(x) qrv_norm_n <<- x))
-    expect_error(qorva:::qrv_inline(g, list(kind = 1L)), "the body assigns to (kind|qrv_norm_n)")
 })

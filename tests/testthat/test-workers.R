@@ -74,7 +74,7 @@ test_that("the default is checked when it is stored and shared with the function
                        "`n` must be one whole number between -2147483647 and 2147483647")
   }
   expect_identical(qorva_set_workers(-3), -3L)
-  expect_identical(qorva:::qrv_state$qrv_default_workers, -3L)
+  expect_identical(qorva:::qrv_state$default_workers, -3L)
   # A default other than 1 still gives the numbers of one worker.
   x <- matrix(rcomplex(48), 6, 8)
   one <- fft_c2c(x, workers = 1)
