@@ -1,6 +1,7 @@
-# Argument checks shared by the transform functions. Each raises the error
-# that names what its argument takes. `call` is passed as the promise
-# sys.call() of the transform, which is only forced to report an error.
+# Argument checks shared by the functions of the package. Those named in
+# the transforms' bodies are called only for an argument that was given,
+# and raise their error with the call of the transform that called them,
+# sys.call(-1), which is only evaluated to report an error.
 
 qrv_is_flag <- function(x) is.logical(x) && length(x) == 1L && !is.na(x)
 
@@ -18,7 +19,7 @@ qrv_is_int <- function(x) {
 # double nor (where `complex` allows it) complex. A classed vector counts as
 # the plain vector beneath it, as in stats::fft: a factor gives its codes, a
 # Date its day numbers; the class and its attributes are not kept.
-qrv_real <- function(x, what, call, complex = FALSE) {
+qrv_real <- function(x, what, complex = FALSE) {
   if (is.object(x)) x <- unclass(x)
   if (is.double(x) || (complex && is.complex(x))) return(x)
   if (is.integer(x) || is.logical(x)) {
@@ -26,30 +27,24 @@ qrv_real <- function(x, what, call, complex = FALSE) {
     return(x)
   }
   qrv_abort(sprintf("`x` must be a %s vector or array for %s",
-                    if (complex) "complex or real (numeric)" else "real (numeric)", what), call)
+                    if (complex) "complex or real (numeric)" else "real (numeric)", what),
+            sys.call(-1))
 }
 
-# The extents of x as doubles: dim(x), or its length.
-qrv_extents <- function(x, call) {
-  d <- dim(x)
-  if (is.null(d)) return(length(x) + 0)
-  if (length(d) > 64L) qrv_abort("arrays of more than 64 dimensions are not supported", call)
-  as.double(d)
-}
+qrv_too_many_dims <- "arrays of more than 64 dimensions are not supported"
 
-# The 1-based axes to transform among nd; NULL means all of them.
-qrv_axes <- function(axes, nd, call, fourier = FALSE) {
-  if (is.null(axes)) return(seq_len(nd))
+# The 1-based axes to transform among nd, as integers.
+qrv_axes <- function(axes, nd, fourier = FALSE) {
   if (!is.numeric(axes) || length(axes) < 1L || anyNA(axes) || any(axes != trunc(axes))) {
     msg <- "`axes` must be a non-empty vector of whole numbers"
     # The habit of stats::fft(z, TRUE): the second argument here is `axes`.
     if (fourier && qrv_is_flag(axes)) msg <- sprintf("%s; did you mean `inverse = %s`?", msg, axes)
-    qrv_abort(msg, call)
+    qrv_abort(msg, sys.call(-1))
   }
   if (any(axes < 1 | axes > nd))
     qrv_abort(sprintf("`axes` must lie between 1 and %d, the number of dimensions of `x`", nd),
-              call)
-  if (anyDuplicated(axes)) qrv_abort("`axes` must not repeat an axis", call)
+              sys.call(-1))
+  if (length(axes) > 1L && anyDuplicated(axes)) qrv_abort("`axes` must not repeat an axis", sys.call(-1))
   as.integer(axes)
 }
 
@@ -59,62 +54,44 @@ qrv_axes <- function(axes, nd, call, fourier = FALSE) {
 # result must be able to hold them: an array keeps its extents in dim,
 # which holds none above 2147483647 (`half`: the last is halved, n/2+1), and
 # no vector is longer than 2^52. Both are refused before any work.
-qrv_out_lengths <- function(n, k, array, call, half = FALSE, last_only = FALSE) {
-  if (!is.numeric(n) || !(length(n) == k || (last_only && length(n) == 1L)) || anyNA(n) ||
-      any(n < 0 | n != trunc(n)) || any(is.infinite(n))) {
+qrv_out_lengths <- function(n, k, array, half = FALSE, last_only = FALSE) {
+  if (!(is.numeric(n) && (length(n) == k || (last_only && length(n) == 1L)) && !anyNA(n) &&
+        all(n >= 0 & n == trunc(n) & n < Inf))) {
     qrv_abort(if (last_only) "`n` must be one non-negative whole number, or one per transformed axis"
-              else "`n` must hold one non-negative whole number per transformed axis", call)
+              else "`n` must hold one non-negative whole number per transformed axis", sys.call(-1))
   }
-  n <- as.double(n)
-  if (array) {
+  if (!array) {
+    if (any(n > 2^52))
+      qrv_abort("`n` exceeds 2^52, the largest length of an R vector", sys.call(-1), status = 3L)
+  } else {
     extents <- n
-    if (half) extents[length(n)] <- floor(n[length(n)] / 2) + 1
+    if (half) extents[k] <- floor(n[k] / 2) + 1
     if (any(extents > 2147483647))
-      qrv_abort("an output extent exceeds 2147483647, the largest extent of an R array", call,
-                status = 3L)
-  } else if (any(n > 2^52)) {
-    qrv_abort("`n` exceeds 2^52, the largest length of an R vector", call, status = 3L)
+      qrv_abort("an output extent exceeds 2147483647, the largest extent of an R array",
+                sys.call(-1), status = 3L)
   }
-  n
+  as.double(n)
 }
 
-# The result y of transforming x, of extents dims, along `axes` to the
-# output lengths n, with its dim when x has one (`half`: the last axis
-# halved to n/2+1, for a half spectrum). It keeps the names or dimnames of x
-# along every axis whose length the transform leaves as it was: an axis not
-# transformed, or one whose output length equals its extent and whose input
-# or output is not a half spectrum (the last axis, when `halved`).
-qrv_result <- function(y, x, dims, axes, n, half, halved = half) {
-  keep <- n == dims[axes]
-  if (halved) keep[length(keep)] <- FALSE
-  d <- dim(x)
-  if (is.null(d)) {
-    if (keep && !is.null(names(x))) names(y) <- names(x)
-    return(y)
-  }
-  d[axes] <- n
-  if (half) d[axes[length(axes)]] <- floor(n[length(n)] / 2) + 1
-  dim(y) <- d
+# The dimnames of x that the result of a transform along `axes` to the
+# output lengths n keeps: those of every axis whose length stays, that is an
+# axis not transformed, or one whose output length equals its extent and
+# that is not the halved axis of a half spectrum (the last of `axes`, when
+# `halved`).
+qrv_kept_dimnames <- function(x, dims, axes, n, halved) {
+  changed <- n != dims[axes]
+  if (halved) changed[length(changed)] <- TRUE
   dn <- dimnames(x)
-  if (!is.null(dn)) {
-    dn[axes[!keep]] <- list(NULL)
-    dimnames(y) <- dn
-  }
-  y
+  dn[axes[changed]] <- list(NULL)
+  dn
 }
 
-# The direction flag; TRUE for the backward transform.
-qrv_inverse <- function(inverse, call) {
-  if (!qrv_is_flag(inverse)) qrv_abort("`inverse` must be TRUE or FALSE", call)
-  inverse
-}
-
-qrv_norm_code <- function(norm, call) {
+qrv_norm_code <- function(norm) {
   if (is.character(norm) && length(norm) == 1L && !is.na(norm)) {
     code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n, NULL)
     if (!is.null(code)) return(code)
   }
-  qrv_abort('`norm` must be "none", "ortho" or "n"', call)
+  qrv_abort('`norm` must be "none", "ortho" or "n"', sys.call(-1))
 }
 
 # The worker count a transform runs with. NULL and 0 mean the default that
@@ -122,15 +99,16 @@ qrv_norm_code <- function(norm, call) {
 # threads (-1: all of them); no count exceeds the hardware threads, nor 2
 # while _R_CHECK_LIMIT_CORES_ asks for the limit. These are the rules of the
 # native function table, so R calls and other packages' calls follow one
-# setting. A `workers` that its caller passed on as a missing argument
-# counts as NULL, as for the transforms' other arguments.
-qrv_workers <- function(workers, call) {
+# setting. A `workers` that the caller passed on as a missing argument counts
+# as NULL, as for the transforms' other arguments.
+qrv_workers <- function(workers) {
   if (missing(workers) || is.null(workers)) return(qrv_resolve_workers(0L))
-  if (!qrv_is_int(workers))
+  if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
+        workers == trunc(workers) && abs(workers) <= 2147483647))
     qrv_abort(paste("`workers` must be NULL or one whole number within the 32-bit integer range:",
                     "a thread count, 0 for the default of qorva_set_workers(),",
-                    "or a negative count back from the hardware threads (-1: all)"), call)
-  qrv_resolve_workers(as.integer(workers))
+                    "or a negative count back from the hardware threads (-1: all)"), sys.call(-1))
+  if (workers == 1) 1L else qrv_resolve_workers(as.integer(workers))
 }
 
 qrv_resolve_workers <- function(r) {

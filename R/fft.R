@@ -19,17 +19,34 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
       return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
     }
     if (is.object(x) || !(is.double(x) || (complex_ok && is.complex(x))))
-      x <- qrv_real(x, what, sys.call(), complex_ok)
-    dims <- qrv_extents(x, sys.call())
-    ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims), sys.call(), TRUE)
+      x <- qrv_real(x, what, complex_ok)
+    d <- dim(x)
+    if (length(d) > 64L) qrv_abort(qrv_too_many_dims, sys.call())
+    dims <- if (is.null(d)) length(x) + 0 else as.double(d)
+    ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims), TRUE)
     len <- if (missing(n) || is.null(n)) dims[ax] else
-      qrv_out_lengths(n, length(ax), !is.null(dim(x)), sys.call(), half)
-    fwd <- if (missing(inverse)) TRUE else !qrv_inverse(inverse, sys.call())
-    code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm, sys.call())
+      qrv_out_lengths(n, length(ax), !is.null(d), half)
+    fwd <- TRUE
+    if (!missing(inverse)) {
+      if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse)))
+        qrv_abort("`inverse` must be TRUE or FALSE", sys.call())
+      fwd <- !inverse
+    }
+    code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
     w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
-      qrv_workers(workers, sys.call())
+      qrv_workers(workers)
     y <- .Call(qrv_fft_call, x, kind, dims, ax - 1L, len, fwd, code, w)
-    qrv_result(y, x, dims, ax, len, half)
+    # A vector keeps its names, an array its dimnames, along the axes whose
+    # length stays; the halved axis of a half spectrum keeps none.
+    if (is.null(d)) {
+      if (!is.null(names(x)) && !half && len == dims) names(y) <- names(x)
+      return(y)
+    }
+    d[ax] <- len
+    if (half) d[ax[length(ax)]] <- len[length(len)] %/% 2 + 1
+    dim(y) <- d
+    if (!is.null(dimnames(x))) dimnames(y) <- qrv_kept_dimnames(x, dims, ax, len, half)
+    y
   }
 }
 
@@ -44,21 +61,32 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
       qrv_abort("`x` must be a complex vector or array for a complex-to-real transform", sys.call())
     storage.mode(x) <- "complex"
   }
-  dims <- qrv_extents(x, sys.call())
+  d <- dim(x)
+  if (length(d) > 64L) qrv_abort(qrv_too_many_dims, sys.call())
+  dims <- if (is.null(d)) length(x) + 0 else as.double(d)
   if (missing(n))
     qrv_abort("`n`, the real output length of the last transformed axis, is missing", sys.call())
   # n comes before axes, so it is counted against the axes as listed; the
   # count is an argument of its own, read only after n.
   n <- qrv_out_lengths(n, if (missing(axes) || is.null(axes)) length(dims) else length(axes),
-                       !is.null(dim(x)), sys.call(), last_only = TRUE)
-  ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims), sys.call(), TRUE)
+                       !is.null(d), last_only = TRUE)
+  ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims), TRUE)
   len <- dims[ax]
   if (length(n) == 1L) len[length(ax)] <- n else len <- n
-  fwd <- if (missing(inverse)) FALSE else !qrv_inverse(inverse, sys.call())
-  code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm, sys.call())
+  fwd <- FALSE
+  if (!missing(inverse)) {
+    if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse)))
+      qrv_abort("`inverse` must be TRUE or FALSE", sys.call())
+    fwd <- !inverse
+  }
+  code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
   w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
-    qrv_workers(workers, sys.call())
+    qrv_workers(workers)
   y <- .Call(qrv_fft_call, x, qrv_kind_c2r, dims, ax - 1L, len, fwd, code, w)
-  # The last axis of the input is the half spectrum, so it keeps no names.
-  qrv_result(y, x, dims, ax, len, half = FALSE, halved = TRUE)
+  # The last axis of the input is a half spectrum, so it keeps no names.
+  if (is.null(d)) return(y)
+  d[ax] <- len
+  dim(y) <- d
+  if (!is.null(dimnames(x))) dimnames(y) <- qrv_kept_dimnames(x, dims, ax, len, TRUE)
+  y
 }

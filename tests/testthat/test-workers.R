@@ -63,7 +63,7 @@ test_that("the resolution follows each step of the rule", {
   for (default in list(c(0, 1), c(-1, hw), c(4, min(4, hw)), c(1, 1))) {
     qorva_set_workers(default[1])
     expect_identical(resolve(0L), as.integer(default[2]))
-    expect_identical(qorva:::qrv_workers(NULL, NULL), as.integer(default[2]))
+    expect_identical(qorva:::qrv_workers(NULL), as.integer(default[2]))
   }
 })
 
