@@ -44,7 +44,8 @@ qrv_axes <- function(axes, nd, fourier = FALSE) {
   if (any(axes < 1 | axes > nd))
     qrv_abort(sprintf("`axes` must lie between 1 and %d, the number of dimensions of `x`", nd),
               sys.call(-1))
-  if (length(axes) > 1L && anyDuplicated(axes)) qrv_abort("`axes` must not repeat an axis", sys.call(-1))
+  if (length(axes) > 1L && anyDuplicated(axes))
+    qrv_abort("`axes` must not repeat an axis", sys.call(-1))
   as.integer(axes)
 }
 
@@ -57,8 +58,10 @@ qrv_axes <- function(axes, nd, fourier = FALSE) {
 qrv_out_lengths <- function(n, k, array, half = FALSE, last_only = FALSE) {
   if (!(is.numeric(n) && (length(n) == k || (last_only && length(n) == 1L)) && !anyNA(n) &&
         all(n >= 0 & n == trunc(n) & n < Inf))) {
-    qrv_abort(if (last_only) "`n` must be one non-negative whole number, or one per transformed axis"
-              else "`n` must hold one non-negative whole number per transformed axis", sys.call(-1))
+    qrv_abort(if (last_only)
+                "`n` must be one non-negative whole number, or one per transformed axis"
+              else "`n` must hold one non-negative whole number per transformed axis",
+              sys.call(-1))
   }
   if (!array) {
     if (any(n > 2^52))
@@ -84,6 +87,13 @@ qrv_kept_dimnames <- function(x, dims, axes, n, halved) {
   dn <- dimnames(x)
   dn[axes[changed]] <- list(NULL)
   dn
+}
+
+# The forward flag of the routine: the opposite of `inverse`.
+qrv_forward <- function(inverse) {
+  if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse)))
+    qrv_abort("`inverse` must be TRUE or FALSE", sys.call(-1))
+  !inverse
 }
 
 qrv_norm_code <- function(norm) {

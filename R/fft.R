@@ -13,8 +13,8 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
   function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
     # Early exit for the commonest call: x alone, a plain vector, on the
     # default of one worker. It gives what the road below gives.
-    if (nargs() == 1L && is.null(attributes(x)) && (is.double(x) || (complex_ok && is.complex(x))) &&
-        qrv_state$default_workers == 1L) {
+    if (nargs() == 1L && is.null(attributes(x)) &&
+        (is.double(x) || (complex_ok && is.complex(x))) && qrv_state$default_workers == 1L) {
       m <- length(x) + 0
       return(.Call(qrv_fft_call, x, kind, m, 0L, m, TRUE, qrv_norm_none, 1L))
     }
@@ -23,15 +23,11 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
     d <- dim(x)
     if (length(d) > 64L) qrv_abort(qrv_too_many_dims, sys.call())
     dims <- if (is.null(d)) length(x) + 0 else as.double(d)
-    ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims), TRUE)
+    ax <- if (missing(axes) || is.null(axes)) seq_along(dims) else
+      qrv_axes(axes, length(dims), TRUE)
     len <- if (missing(n) || is.null(n)) dims[ax] else
       qrv_out_lengths(n, length(ax), !is.null(d), half)
-    fwd <- TRUE
-    if (!missing(inverse)) {
-      if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse)))
-        qrv_abort("`inverse` must be TRUE or FALSE", sys.call())
-      fwd <- !inverse
-    }
+    fwd <- if (missing(inverse)) TRUE else qrv_forward(inverse)
     code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
     w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
       qrv_workers(workers)
@@ -70,15 +66,11 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
   # count is an argument of its own, read only after n.
   n <- qrv_out_lengths(n, if (missing(axes) || is.null(axes)) length(dims) else length(axes),
                        !is.null(d), last_only = TRUE)
-  ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims), TRUE)
+  ax <- if (missing(axes) || is.null(axes)) seq_along(dims) else
+    qrv_axes(axes, length(dims), TRUE)
   len <- dims[ax]
   if (length(n) == 1L) len[length(ax)] <- n else len <- n
-  fwd <- FALSE
-  if (!missing(inverse)) {
-    if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse)))
-      qrv_abort("`inverse` must be TRUE or FALSE", sys.call())
-    fwd <- !inverse
-  }
+  fwd <- if (missing(inverse)) FALSE else qrv_forward(inverse)
   code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
   w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
     qrv_workers(workers)

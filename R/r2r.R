@@ -22,7 +22,7 @@ qrv_r2r_function <- function(sine, what) {
         qrv_abort("`type` must be 1, 2, 3 or 4", sys.call())
       t <- type
     }
-    ax <- if (missing(axes)) seq_along(dims) else qrv_axes(axes, length(dims))
+    ax <- if (missing(axes) || is.null(axes)) seq_along(dims) else qrv_axes(axes, length(dims))
     len <- if (missing(n) || is.null(n)) dims[ax] else
       qrv_out_lengths(n, length(ax), !is.null(d))
     code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)

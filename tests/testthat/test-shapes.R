@@ -52,6 +52,12 @@ test_that("every call shape gives the reference's numbers, with a dim only for a
     list("dst", list(r, type = 4, ortho = TRUE), ref_r2r(r, 1, 64, TRUE, 4, TRUE)),
     list("dst", list(mr, n = c(5, 3)), ref_r2r(mr, 1:2, c(5, 3), TRUE, 2)),
     list("fft_c2c", list(z, workers = NULL), ref_c2c(z, 1, 64)),
+    # NULL given where it is the default.
+    list("fft_c2c", list(m, axes = NULL, n = NULL, workers = NULL), ref_c2c(m, 1:2, c(4, 6))),
+    list("fft_r2c", list(r, axes = NULL, n = NULL), ref_r2c(r, 1, 64)),
+    list("fft_c2r", list(m, 10, axes = NULL, workers = NULL), ref_c2r(m, 1:2, c(4, 10))),
+    list("dst", list(mr, axes = NULL, n = NULL, ortho = NULL, workers = NULL),
+         ref_r2r(mr, 1:2, c(4, 6), TRUE, 2)),
     list("fft_c2c", list(z, norm = "none"), ref_c2c(z, 1, 64)),
     list("fft_r2c", list(r, axes = 1), ref_r2c(r, 1, 64)),
     list("fft_r2c", list(r, inverse = TRUE), ref_r2c(r, 1, 64, TRUE)),
