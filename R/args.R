@@ -91,7 +91,7 @@ qrv_kept_dimnames <- function(x, dims, axes, n, halved) {
 
 # The forward flag of the routine: the opposite of `inverse`.
 qrv_forward <- function(inverse) {
-  if (!(is.logical(inverse) && length(inverse) == 1L && !is.na(inverse)))
+  if (!qrv_is_flag(inverse))
     qrv_abort("`inverse` must be TRUE or FALSE", sys.call(-1))
   !inverse
 }

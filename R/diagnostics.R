@@ -48,6 +48,5 @@ qorva_check_fft <- function(z, inverse = FALSE) {
     if (!(is.numeric(z) || is.logical(z))) qrv_abort("`z` must be a complex or numeric vector", call)
     z <- as.complex(z)
   }
-  if (!qrv_is_flag(inverse)) qrv_abort("`inverse` must be TRUE or FALSE", call)
-  .Call(qrv_scratch_c2c_call, z, !inverse)
+  .Call(qrv_scratch_c2c_call, z, qrv_forward(inverse))
 }

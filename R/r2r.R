@@ -29,8 +29,7 @@ qrv_r2r_function <- function(sine, what) {
     # NULL: orthonormal exactly when norm is "ortho".
     o <- code == qrv_norm_ortho
     if (!missing(ortho) && !is.null(ortho)) {
-      if (!(is.logical(ortho) && length(ortho) == 1L && !is.na(ortho)))
-        qrv_abort("`ortho` must be NULL, TRUE or FALSE", sys.call())
+      if (!qrv_is_flag(ortho)) qrv_abort("`ortho` must be NULL, TRUE or FALSE", sys.call())
       o <- ortho
     }
     w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
