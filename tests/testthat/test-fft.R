@@ -135,8 +135,8 @@ test_that("empty inputs and outputs give empty results without a transform", {
   expect_identical(raw_fft(complex(0), 0L, c(3, 0), 1L, 4), complex(12))
 })
 
-test_that("calls with every argument at its default take the same result as the checked road", {
-  # fft_c2c, fft_r2c and dct go straight to the library when only x is given.
+test_that("x alone gives what the call with its defaults spelt out gives", {
+  # A plain vector alone goes straight to the library.
   z <- rcomplex(12)
   a <- array(rcomplex(24), c(2, 3, 4))
   r <- rnorm(10)
