@@ -4,7 +4,7 @@
 # where it is read, and raises the error of the first that is wrong. An
 # argument that is missing (not given, or passed on by a wrapper as a
 # missing argument of its own) keeps its default and is not looked at. The
-# checks of the arguments besides x are in args.R.
+# checks that several transforms share are in args.R.
 
 # fft_c2c, fft_full and fft_r2c differ only in their kind, in the types of x
 # they take and in halving the last axis, so one maker gives all three.
