@@ -113,12 +113,11 @@ qrv_norm_code <- function(norm) {
 # as NULL, as for the transforms' other arguments.
 qrv_workers <- function(workers) {
   if (missing(workers) || is.null(workers)) return(qrv_resolve_workers(0L))
-  if (!(is.numeric(workers) && length(workers) == 1L && !is.na(workers) &&
-        workers == trunc(workers) && abs(workers) <= 2147483647))
+  if (!qrv_is_int(workers))
     qrv_abort(paste("`workers` must be NULL or one whole number within the 32-bit integer range:",
                     "a thread count, 0 for the default of qorva_set_workers(),",
                     "or a negative count back from the hardware threads (-1: all)"), sys.call(-1))
-  if (workers == 1) 1L else qrv_resolve_workers(as.integer(workers))
+  qrv_resolve_workers(as.integer(workers))
 }
 
 qrv_resolve_workers <- function(r) {
