@@ -33,6 +33,12 @@ qrv_real <- function(x, what, complex = FALSE) {
 
 qrv_too_many_dims <- "arrays of more than 64 dimensions are not supported"
 
+# The refusal of a required argument that was not given (or that a wrapper
+# passed on missing), with the call of the function that requires it.
+qrv_abort_missing <- function(arg, what, call = sys.call(-1)) {
+  qrv_abort(sprintf("`%s`, %s, is missing", arg, what), call)
+}
+
 # The 1-based axes to transform among nd, as integers.
 qrv_axes <- function(axes, nd, fourier = FALSE) {
   if (!is.numeric(axes) || length(axes) < 1L || anyNA(axes) || any(axes != trunc(axes))) {
@@ -58,9 +64,10 @@ qrv_axes <- function(axes, nd, fourier = FALSE) {
 qrv_out_lengths <- function(n, k, array, half = FALSE, last_only = FALSE) {
   if (!(is.numeric(n) && (length(n) == k || (last_only && length(n) == 1L)) && !anyNA(n) &&
         all(n >= 0 & n == trunc(n) & n < Inf))) {
-    qrv_abort(if (last_only)
-                "`n` must be one non-negative whole number, or one per transformed axis"
-              else "`n` must hold one non-negative whole number per transformed axis",
+    qrv_abort(sprintf(if (last_only)
+                        "`n` must be one non-negative whole number, or one per transformed axis: %d here"
+                      else "`n` must hold one non-negative whole number per transformed axis: %d here",
+                      k),
               sys.call(-1))
   }
   if (!array) {
@@ -96,12 +103,20 @@ qrv_forward <- function(inverse) {
   !inverse
 }
 
-qrv_norm_code <- function(norm) {
+# The code of a norm mode. NumPy's and SciPy's "forward" and "backward"
+# name the direction that is scaled, so the message names the mode that
+# matches them in the transform's direction, and the help page that maps
+# the others.
+qrv_norm_code <- function(norm, forward, page) {
+  msg <- '`norm` must be "none", "ortho" or "n"'
   if (is.character(norm) && length(norm) == 1L && !is.na(norm)) {
     code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n, NULL)
     if (!is.null(code)) return(code)
+    if (norm %in% c("forward", "backward"))
+      msg <- sprintf('%s; norm = "%s" of NumPy and SciPy is norm = "%s" here (see ?%s)', msg, norm,
+                     if ((norm == "forward") == forward) "n" else "none", page)
   }
-  qrv_abort('`norm` must be "none", "ortho" or "n"', sys.call(-1))
+  qrv_abort(msg, sys.call(-1))
 }
 
 # The worker count a transform runs with. NULL and 0 mean the default that

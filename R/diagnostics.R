@@ -2,6 +2,7 @@
 # self-checks of the native library.
 
 qrv_lengths <- function(n, real, previous, call) {
+  if (missing(n)) qrv_abort_missing("n", "the transform lengths", call)
   # A classed vector counts as its numbers (see qrv_real).
   if (is.object(n)) n <- unclass(n)
   if (!is.numeric(n) || anyNA(n) || any(n < 0 | n > 2^52))
@@ -19,6 +20,7 @@ qorva_info <- function() .Call(qrv_info)
 # The default serves the package's own transforms (workers = NULL or 0) and
 # the native function table alike; both resolve it by the same rule.
 qorva_set_workers <- function(n) {
+  if (missing(n)) qrv_abort_missing("n", "the default worker count")
   if (!qrv_is_int(n))
     qrv_abort("`n` must be one whole number between -2147483647 and 2147483647", sys.call())
   n <- as.integer(n)
@@ -28,6 +30,7 @@ qorva_set_workers <- function(n) {
 }
 
 qorva_probe <- function(kind) {
+  if (missing(kind)) qrv_abort_missing("kind", "the kind of failure to raise")
   if (!qrv_is_int(kind))
     qrv_abort("`kind` must be one whole number", sys.call())
   .Call(qrv_probe_call, as.integer(kind))
@@ -43,6 +46,7 @@ qorva_stress <- function(workers = 2L, lifetimes = 10L, generations = 100L) {
 
 qorva_check_fft <- function(z, inverse = FALSE) {
   call <- sys.call()
+  if (missing(z)) qrv_abort_missing("z", "the vector to transform", call)
   if (is.object(z)) z <- unclass(z)
   if (!is.complex(z)) {
     if (!(is.numeric(z) || is.logical(z))) qrv_abort("`z` must be a complex or numeric vector", call)

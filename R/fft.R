@@ -11,6 +11,7 @@
 qrv_fourier_function <- function(kind, complex_ok, what) {
   half <- kind == qrv_kind_r2c
   function(x, axes = NULL, n = NULL, inverse = FALSE, norm = "none", workers = NULL) {
+    if (missing(x)) qrv_abort_missing("x", "the vector or array to transform")
     # Early exit for the commonest call: x alone, a plain vector, on the
     # default of one worker. It gives what the road below gives.
     if (nargs() == 1L && is.null(attributes(x)) &&
@@ -28,7 +29,7 @@ qrv_fourier_function <- function(kind, complex_ok, what) {
     len <- if (missing(n) || is.null(n)) dims[ax] else
       qrv_out_lengths(n, length(ax), !is.null(d), half)
     fwd <- if (missing(inverse)) TRUE else qrv_forward(inverse)
-    code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
+    code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm, fwd, "fft_c2c")
     w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
       qrv_workers(workers)
     y <- .Call(qrv_fft_call, x, kind, dims, ax - 1L, len, fwd, code, w)
@@ -51,6 +52,7 @@ fft_full <- qrv_fourier_function(qrv_kind_c2c, FALSE, "the full spectrum of a re
 fft_r2c <- qrv_fourier_function(qrv_kind_r2c, FALSE, "a real-to-complex transform")
 
 fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL) {
+  if (missing(x)) qrv_abort_missing("x", "the vector or array to transform")
   if (is.object(x)) x <- unclass(x)
   if (!is.complex(x)) {
     if (!(is.double(x) || is.integer(x) || is.logical(x)))
@@ -60,8 +62,7 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
   d <- dim(x)
   if (length(d) > 64L) qrv_abort(qrv_too_many_dims, sys.call())
   dims <- if (is.null(d)) length(x) + 0 else as.double(d)
-  if (missing(n))
-    qrv_abort("`n`, the real output length of the last transformed axis, is missing", sys.call())
+  if (missing(n)) qrv_abort_missing("n", "the real output length of the last transformed axis")
   # n comes before axes, so it is counted against the axes as listed; the
   # count is an argument of its own, read only after n.
   n <- qrv_out_lengths(n, if (missing(axes) || is.null(axes)) length(dims) else length(axes),
@@ -71,7 +72,7 @@ fft_c2r <- function(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = 
   len <- dims[ax]
   if (length(n) == 1L) len[length(ax)] <- n else len <- n
   fwd <- if (missing(inverse)) FALSE else qrv_forward(inverse)
-  code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
+  code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm, fwd, "fft_c2c")
   w <- if (missing(workers) && qrv_state$default_workers == 1L) 1L else
     qrv_workers(workers)
   y <- .Call(qrv_fft_call, x, qrv_kind_c2r, dims, ax - 1L, len, fwd, code, w)

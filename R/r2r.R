@@ -4,6 +4,7 @@
 
 qrv_r2r_function <- function(sine, what) {
   function(x, type = 2L, axes = NULL, n = NULL, norm = "none", ortho = NULL, workers = NULL) {
+    if (missing(x)) qrv_abort_missing("x", "the vector or array to transform")
     # Early exit for the commonest call: x alone, a plain double vector, on
     # the default of one worker. It gives what the road below gives.
     if (nargs() == 1L && is.null(attributes(x)) && is.double(x) &&
@@ -25,7 +26,8 @@ qrv_r2r_function <- function(sine, what) {
     ax <- if (missing(axes) || is.null(axes)) seq_along(dims) else qrv_axes(axes, length(dims))
     len <- if (missing(n) || is.null(n)) dims[ax] else
       qrv_out_lengths(n, length(ax), !is.null(d))
-    code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm)
+    # dct and dst are forward transforms in SciPy's sense.
+    code <- if (missing(norm)) qrv_norm_none else qrv_norm_code(norm, TRUE, "dct")
     # NULL: orthonormal exactly when norm is "ortho".
     o <- code == qrv_norm_ortho
     if (!missing(ortho) && !is.null(ortho)) {

@@ -96,8 +96,9 @@ test_that("the R functions check their arguments before the call", {
     list(quote(fft_c2c(m, axes = 3)), "`axes` must lie between 1 and 2, the number of dimensions of `x`"),
     list(quote(fft_c2c(m, axes = c(1, 1))), "`axes` must not repeat an axis"),
     list(quote(fft_c2c(m, axes = 1.5)), "`axes` must be a non-empty vector of whole numbers"),
-    list(quote(fft_c2c(m, n = 3)), "`n` must hold one non-negative whole number per transformed axis"),
-    list(quote(fft_c2c(m, n = c(2, -1))), "`n` must hold one non-negative whole number per transformed axis"),
+    list(quote(fft_c2c(m, n = 3)), "`n` must hold one non-negative whole number per transformed axis: 2 here"),
+    list(quote(fft_c2c(m, n = c(2, -1))), "`n` must hold one non-negative whole number per transformed axis: 2 here"),
+    list(quote(fft_c2c(m, axes = 2, n = c(1, 2))), "`n` must hold one non-negative whole number per transformed axis: 1 here"),
     list(quote(fft_c2c(m, norm = "full")), '`norm` must be "none", "ortho" or "n"'),
     list(quote(fft_c2c(m, inverse = NA)), "`inverse` must be TRUE or FALSE"),
     list(quote(fft_c2c(m, workers = 1.5)), paste(
@@ -109,7 +110,7 @@ test_that("the R functions check their arguments before the call", {
     list(quote(fft_r2c(m)), "`x` must be a real (numeric) vector or array for a real-to-complex transform"),
     list(quote(fft_full(m)), "`x` must be a real (numeric) vector or array for the full spectrum of a real input"),
     list(quote(fft_c2r(m)), "`n`, the real output length of the last transformed axis, is missing"),
-    list(quote(fft_c2r(m, n = c(1, 2, 3))), "`n` must be one non-negative whole number, or one per transformed axis"),
+    list(quote(fft_c2r(m, n = c(1, 2, 3))), "`n` must be one non-negative whole number, or one per transformed axis: 2 here"),
     list(quote(fft_c2r("a", n = 2)), "`x` must be a complex vector or array for a complex-to-real transform"),
     list(quote(dct(m)), "`x` must be a real (numeric) vector or array for a DCT"),
     list(quote(dst(1:3, type = 5)), "`type` must be 1, 2, 3 or 4"),
@@ -118,7 +119,19 @@ test_that("the R functions check their arguments before the call", {
     list(quote(next_fast_len(-1)), "`n` must hold numbers between 0 and 2^52"),
     list(quote(prev_fast_len(NA)), "`n` must hold numbers between 0 and 2^52"),
     list(quote(qorva_set_workers(NA)), "`n` must be one whole number between -2147483647 and 2147483647"),
-    list(quote(qorva_stress(lifetimes = -1)), "`lifetimes` must be a non-negative whole number")
+    list(quote(qorva_stress(lifetimes = -1)), "`lifetimes` must be a non-negative whole number"),
+    # A required argument that is not given.
+    list(quote(fft_c2c()), "`x`, the vector or array to transform, is missing"),
+    list(quote(fft_full(axes = 1)), "`x`, the vector or array to transform, is missing"),
+    list(quote(fft_r2c(n = -1)), "`x`, the vector or array to transform, is missing"),
+    list(quote(fft_c2r()), "`x`, the vector or array to transform, is missing"),
+    list(quote(dct(type = 9)), "`x`, the vector or array to transform, is missing"),
+    list(quote(dst()), "`x`, the vector or array to transform, is missing"),
+    list(quote(next_fast_len()), "`n`, the transform lengths, is missing"),
+    list(quote(prev_fast_len(real = NA)), "`n`, the transform lengths, is missing"),
+    list(quote(qorva_set_workers()), "`n`, the default worker count, is missing"),
+    list(quote(qorva_probe()), "`kind`, the kind of failure to raise, is missing"),
+    list(quote(qorva_check_fft(inverse = NA)), "`z`, the vector to transform, is missing")
   )
   for (cs in cases) {
     cnd <- expect_qorva_error(eval(cs[[1]]), 1L, cs[[2]], "invalid")

@@ -126,11 +126,12 @@ test_that("every bad argument gets its classed error on every shape", {
       if (f == "fft_c2r" && arg != "n") args$n <- 8
       args[arg] <- list(b[[1]])
       msg <- if (arg == "n") {
-        if (f == "fft_c2r") "`n` must be one non-negative whole number, or one per transformed axis"
-        else "`n` must hold one non-negative whole number per transformed axis"
+        if (f == "fft_c2r") "`n` must be one non-negative whole number, or one per transformed axis: %d here"
+        else "`n` must hold one non-negative whole number per transformed axis: %d here"
       } else {
-        sub("%d", max(length(dim(x)), 1L), b[[2]], fixed = TRUE)
+        b[[2]]
       }
+      msg <- sub("%d", max(length(dim(x)), 1L), msg, fixed = TRUE)
       if (arg == "axes" && isTRUE(b[[1]]) && startsWith(f, "fft"))
         msg <- paste0(msg, "; did you mean `inverse = TRUE`?")
       cnd <- expect_qorva_error(do.call(f, args), 1L, msg, "invalid")
@@ -157,6 +158,10 @@ test_that("with several bad arguments the first in the order of the formals is r
       expect_true(startsWith(conditionMessage(cnd), bad[[formal[i]]][[2]]),
                   info = paste(f, formal[i], formal[j], conditionMessage(cnd)))
     }
+    # A missing x comes before every other argument.
+    args <- lapply(setNames(nm = formal[-1]), function(a) bad[[a]][[1]])
+    expect_qorva_error(do.call(f, args), 1L, "`x`, the vector or array to transform, is missing",
+                       "invalid")
     # Arguments are also read in that order: the first one given is forced first.
     args <- c(list(xs[[f]]), lapply(setNames(nm = formal[-1]), function(a) call("stop", a)))
     cnd <- tryCatch(eval(as.call(c(as.name(f), args))), error = function(e) e)
@@ -164,7 +169,7 @@ test_that("with several bad arguments the first in the order of the formals is r
   }
   # A bad n for fft_c2r is counted against the axes as listed.
   expect_qorva_error(fft_c2r(m, n = c(4, 5), axes = "a"), 1L,
-                     "`n` must be one non-negative whole number, or one per transformed axis")
+                     "`n` must be one non-negative whole number, or one per transformed axis: 1 here")
   expect_qorva_error(fft_c2r(m, n = c(4, 5), axes = c(1, 1)), 1L, "`axes` must not repeat an axis")
 })
 
@@ -285,6 +290,24 @@ test_that("misleading habits get messages that name what the function takes", {
                      "`axes` must be a non-empty vector of whole numbers; did you mean `inverse = FALSE`?")
   expect_qorva_error(fft_c2c(NULL), 1L,
                      "`x` must be a complex or real (numeric) vector or array for a complex transform")
+  # NumPy's and SciPy's names of the norm modes, as they map in each direction.
+  habits <- list(
+    list(quote(fft_c2c(z, norm = "forward")), "forward", "n", "fft_c2c"),
+    list(quote(fft_c2c(z, norm = "backward")), "backward", "none", "fft_c2c"),
+    list(quote(fft_c2c(z, inverse = TRUE, norm = "forward")), "forward", "none", "fft_c2c"),
+    list(quote(fft_c2c(z, inverse = TRUE, norm = "backward")), "backward", "n", "fft_c2c"),
+    list(quote(fft_r2c(r, norm = "forward")), "forward", "n", "fft_c2c"),
+    list(quote(fft_full(r, inverse = TRUE, norm = "backward")), "backward", "n", "fft_c2c"),
+    list(quote(fft_c2r(h, 64, norm = "forward")), "forward", "none", "fft_c2c"),
+    list(quote(fft_c2r(h, 64, norm = "backward")), "backward", "n", "fft_c2c"),
+    list(quote(fft_c2r(h, 64, inverse = FALSE, norm = "forward")), "forward", "n", "fft_c2c"),
+    list(quote(dct(r, norm = "forward")), "forward", "n", "dct"),
+    list(quote(dst(r, type = 3, norm = "backward")), "backward", "none", "dct"))
+  for (hb in habits) {
+    expect_qorva_error(eval(hb[[1]]), 1L, sprintf(
+      '`norm` must be "none", "ortho" or "n"; norm = "%s" of NumPy and SciPy is norm = "%s" here (see ?%s)',
+      hb[[2]], hb[[3]], hb[[4]]), "invalid")
+  }
   expect_qorva_error(qorva_set_workers(1e10), 1L,
                      "`n` must be one whole number between -2147483647 and 2147483647")
 })
