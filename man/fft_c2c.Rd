@@ -33,11 +33,12 @@ fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
     required, \code{n} comes second in \code{fft_c2r}, before \code{axes},
     so that the common call is \code{fft_c2r(h, n)}. The result must fit in R: no
     output extent of an array above 2147483647, the largest extent that
-    \code{dim} holds, and no vector longer than \eqn{2^{52}}; a larger
+    \code{dim} holds, and no vector longer than \eqn{2^{52}}{2^52}; a larger
     \code{n} is refused before any work with status 3
     (\code{qorva_error_overflow}).}
   \item{inverse}{\code{FALSE} for the forward transform (exponent
-    \eqn{-2\pi i jk/n}), \code{TRUE} for the backward one (\eqn{+}). No
+    \eqn{-2\pi i jk/n}{-2 pi i j k/n}), \code{TRUE} for the backward one
+    (\eqn{+2\pi i jk/n}{+2 pi i j k/n}). No
     transform is normalised unless \code{norm} says so.}
   \item{norm}{\code{"none"} (no scaling), \code{"n"} (division by the
     product of the output lengths) or \code{"ortho"} (division by its square
@@ -52,10 +53,10 @@ fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
     the package's pool until the package is unloaded.}
 }
 \details{
-  \code{fft_r2c} returns \eqn{n/2+1} (integer division) elements along the
+  \code{fft_r2c} returns \eqn{n/2+1}{n/2+1} (integer division) elements along the
   last listed axis, the non-redundant half of the spectrum; \code{fft_c2r}
   reads that many elements of it (padding or cutting the half spectrum as
-  needed) and returns the real array with output length \eqn{n} there. The
+  needed) and returns the real array with output length \eqn{n}{n} there. The
   imaginary parts of the self-conjugate entries are ignored. Normalisation
   always counts the full output lengths, so
   \code{fft_c2r(fft_r2c(x), n = m, norm = "n")} returns \code{x}, where
@@ -85,7 +86,10 @@ fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
   read, and the first that is wrong is reported. An argument that is
   missing takes its default, also when a wrapper passes on a missing
   argument of its own: with \code{wrap <- function(x, inv) fft_c2c(x,
-  inverse = inv)}, \code{wrap(x)} is \code{fft_c2c(x)}.
+  inverse = inv)}, \code{wrap(x)} is \code{fft_c2c(x)}. Only \code{x},
+  and \code{n} of \code{fft_c2r}, have no default: when missing, they are
+  refused as any invalid argument is (see \link{qorva_error}), \code{x}
+  before every other argument.
 }
 \value{
   A complex vector or array (a real one for \code{fft_c2r}) with the output
@@ -98,6 +102,13 @@ fft_c2r(x, n, axes = NULL, inverse = TRUE, norm = "none", workers = NULL)
   an axis that is not transformed, or one whose output length equals its
   extent, except the halved axis of \code{fft_r2c} and \code{fft_c2r}.
   Other attributes, such as a class or \code{tsp}, are not kept.
+
+  When \code{x} or the result has no element, nothing is transformed: the
+  result has the output extents and holds zeros. An axis of length 0 that
+  \code{fft_r2c} halves has 0/2 + 1 = 1 entry, so \code{fft_r2c(numeric(0))}
+  is \code{0+0i} and \code{fft_r2c(matrix(0, 3, 0))} is
+  \code{matrix(0i, 3, 1)}, and \code{fft_c2r(fft_r2c(numeric(0)), 0)} is \code{numeric(0)}
+  again; \code{fft_c2c(complex(0))} is \code{complex(0)}.
 }
 \seealso{\code{\link{dct}}, \code{\link{next_fast_len}},
   \code{\link[stats]{fft}}; errors are described in \link{qorva_error}.}

@@ -12,7 +12,7 @@ next_fast_len(n, real = FALSE)
 prev_fast_len(n, real = FALSE)
 }
 \arguments{
-  \item{n}{numeric vector of lengths between 0 and \eqn{2^{52}}; fractions
+  \item{n}{numeric vector of lengths between 0 and \eqn{2^{52}}{2^52}; fractions
     are truncated toward zero.}
   \item{real}{\code{TRUE} for the lengths of real transforms.}
 }

@@ -1,4 +1,5 @@
 \name{qorva_diagnostics}
+\alias{qorva_diagnostics}
 \alias{qorva_probe}
 \alias{qorva_stress}
 \alias{qorva_check_fft}

@@ -23,12 +23,12 @@
 }
 \details{
   Not every failure is a \code{qorva_error}. R's own failures stay R's
-  plain errors: for example \code{"cannot allocate vector of size \dots"}
+  plain errors: for example \code{"cannot allocate vector of size ..."}
   when the result does not fit in memory, or an interrupt. The self-checks
   \code{\link{qorva_stress}} and \code{\link{qorva_check_fft}} report a
   failure of their routines as a plain error quoting the status and the
-  message (\code{"qorva thread stress failed (\dots)"},
-  \code{"qorva engine error \dots"}); only their argument checks signal
+  message (\code{"qorva thread stress failed (...): ..."},
+  \code{"qorva engine error ...: ..."}); only their argument checks signal
   a \code{qorva_error}.
 }
 \examples{

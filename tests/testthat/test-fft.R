@@ -133,6 +133,17 @@ test_that("empty inputs and outputs give empty results without a transform", {
   expect_identical(fft_r2c(matrix(rnorm(6), 2, 3), n = c(2, 0)), matrix(0i, 2, 1))
   # A zero extent padded to a length: the transform of zeros.
   expect_identical(raw_fft(complex(0), 0L, c(3, 0), 1L, 4), complex(12))
+  # What the help pages promise of empty inputs.
+  promised <- list(
+    list(quote(fft_r2c(numeric(0))), 0i),
+    list(quote(fft_r2c(matrix(0, 3, 0))), matrix(0i, 3, 1)),
+    list(quote(fft_c2r(fft_r2c(numeric(0)), 0)), numeric(0)),
+    list(quote(fft_c2c(complex(0))), complex(0)),
+    list(quote(dct(numeric(0))), numeric(0)),
+    list(quote(dct(c(1, 2), type = 1, n = 0)), numeric(0)),
+    list(quote(dct(matrix(0, 0, 1), type = 1)), matrix(0, 0, 1)),
+    list(quote(dst(numeric(0), type = 1, n = 2)), c(0, 0)))
+  for (p in promised) expect_identical(eval(p[[1]]), p[[2]], info = deparse(p[[1]]))
 })
 
 test_that("x alone gives what the call with its defaults spelt out gives", {
