@@ -114,6 +114,7 @@ check_suite_r() {
     cd "$check_dir" &&
     R CMD build --no-manual src/qorva >build.log 2>&1 &&
     MAKEFLAGS="-j$jobs" _R_CHECK_FORCE_SUGGESTS_=false NOT_CRAN=true \
+      QORVA_SOURCE_DIR="$check_dir/src/qorva" \
       R CMD check --no-manual qorva_*.tar.gz >check.log 2>&1
   )
   rc=$?

@@ -1,4 +1,4 @@
-# Installing the consumer fixture and running scripts in fresh R processes.
+# Installing the fixture packages and running scripts in fresh R processes.
 
 qorva_lib <- function() dirname(system.file(package = "qorva"))
 
@@ -9,27 +9,36 @@ child_env <- function(lib = NULL) {
     "_R_CHECK_LIMIT_CORES_=")
 }
 
-# Installs tests/testthat/fixtures/qorvaconsumer once per session; returns
-# the library that holds it.
-consumer_lib <- local({
-  lib <- NULL
-  function() {
-    if (!is.null(lib)) return(lib)
-    dir <- tempfile("qorva-consumer-lib")
+# Installs the package tests/testthat/fixtures/<name> into a library of its
+# own, once per session, and returns that library with the installer's output
+# as its attribute "output". `files` maps paths inside the package to the
+# lines to write there first; `env` is given to the installer.
+fixture_lib <- local({
+  libs <- list()
+  function(name, files = list(), env = character()) {
+    if (!is.null(libs[[name]])) return(libs[[name]])
+    dir <- tempfile(paste0("qorva-", name, "-lib"))
     dir.create(dir)
-    src <- tempfile("qorva-consumer-src")
+    src <- tempfile(paste0("qorva-", name, "-src"))
     dir.create(src)
-    file.copy(test_path("fixtures", "qorvaconsumer"), src, recursive = TRUE)
+    file.copy(test_path("fixtures", name), src, recursive = TRUE)
+    for (path in names(files)) {
+      dest <- file.path(src, name, path)
+      dir.create(dirname(dest), recursive = TRUE, showWarnings = FALSE)
+      writeLines(files[[path]], dest)
+    }
     out <- system2(file.path(R.home("bin"), "R"),
                    c("CMD", "INSTALL", "--no-test-load", "-l", shQuote(dir),
-                     shQuote(file.path(src, "qorvaconsumer"))),
-                   stdout = TRUE, stderr = TRUE, env = child_env())
-    if (!dir.exists(file.path(dir, "qorvaconsumer")))
-      stop("installing the consumer fixture failed:\n", paste(out, collapse = "\n"))
-    lib <<- dir
-    dir
+                     shQuote(file.path(src, name))),
+                   stdout = TRUE, stderr = TRUE, env = c(child_env(), env))
+    if (!dir.exists(file.path(dir, name)))
+      stop("installing the fixture ", name, " failed:\n", paste(out, collapse = "\n"))
+    libs[[name]] <<- structure(dir, output = out)
+    libs[[name]]
   }
 })
+
+consumer_lib <- function() fixture_lib("qorvaconsumer")
 
 # Runs `code` (a braced expression) in a new R process and returns the value
 # it leaves in `result`.
