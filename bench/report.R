@@ -96,20 +96,19 @@ for (i in seq_len(nrow(cases))) {
                q - d <= floor_s + 2e-6)
   }
   if (g %in% c("c2c", "r2c") && (multi || sz >= 256))
-    add_target(sprintf("faster than stats::fft: %s %s", g, cs), fmt_r(stats_r), stats_r > 1)
+    add_target(sprintf("stats::fft / qorva > 1: %s %s", g, cs), fmt_r(stats_r), stats_r > 1)
   if (g == "c2c" && !multi && sz == 64)
-    add_target("no slower than 1.5 x stats::fft at n = 64", sprintf("%.2f x", 1 / stats_r),
-               1 / stats_r <= 1.5)
+    add_target("qorva / stats::fft <= 1.5: c2c 64", fmt_r(1 / stats_r), 1 / stats_r <= 1.5)
   if (!is.na(fftw_r))
-    add_target(sprintf("faster than fftw's unplanned call: %s %s", g, cs), fmt_r(fftw_r),
+    add_target(sprintf("fftw's unplanned call / qorva > 1: %s %s", g, cs), fmt_r(fftw_r),
                fftw_r > 1)
 }
 
 # ---- small calls ----
 # Each qorva call against the same call with x alone (its extra cost) and
-# against stats::fft(z). Only the calls of a plain vector alone have a
-# goal; the other shapes are reported as measured. A short run (the smoke
-# run) is reported but not judged.
+# against its stats call of the same size (its peer). Only the calls of a
+# plain vector alone have a goal; the other shapes are reported as
+# measured. A short run (the smoke run) is reported but not judged.
 small_path <- file.path(dir, "r_small.csv")
 small <- if (file.exists(small_path)) utils::read.csv(small_path, stringsAsFactors = FALSE)
 small_rows <- list()
@@ -119,28 +118,30 @@ if (!is.null(small)) {
   judged <- min(small$rounds) >= 7L && min(small$calls) >= 20000L
   judge <- function(ok) if (judged) verdict(ok) else "not judged"
   peer <- st("stats::fft(z)")
+  small$peer[is.na(small$peer)] <- ""
   small$ref_s <- vapply(small$reference, function(rf) if (nzchar(rf)) st(rf) else NA_real_, 0)
   small$extra <- small$seconds - small$ref_s
-  small$ratio <- small$seconds / peer
+  small$ratio <- small$seconds / vapply(small$peer, function(p) if (nzchar(p)) st(p) else NA_real_, 0)
   qv <- small$role != "peer"
   sh <- small$role == "shape"
-  alone <- small$role == "reference" & small$call != "fft_c2c(m)"
+  alone <- small$role == "reference" & small$peer == "stats::fft(z)"
   for (i in seq_len(nrow(small))) {
     extra <- if (sh[i]) sprintf("%+.2f µs", 1e6 * small$extra[i]) else if (qv[i]) "x alone" else ""
     small_rows[[length(small_rows) + 1L]] <- c(
       paste0("`", small$call[i], "`"), sprintf("%.2f", 1e6 * small$seconds[i]), extra,
-      fmt_r(small$ratio[i]), if (alone[i]) judge(small$ratio[i] <= 2) else "")
+      if (qv[i]) paste0("`", small$peer[i], "`") else "", if (qv[i]) fmt_r(small$ratio[i]) else "",
+      if (alone[i]) judge(small$ratio[i] <= 2) else "")
   }
   k <- which.max(small$ratio[alone])
-  add_target("small calls, n = 64: a plain vector alone within 2 x stats::fft(z)",
-             sprintf("%d of %d met; furthest: `%s`, %.2f x", sum(small$ratio[alone] <= 2),
+  add_target("small calls, n = 64: qorva / stats::fft(z) <= 2 for a plain vector alone",
+             sprintf("%d of %d met; furthest: `%s`, %.2f", sum(small$ratio[alone] <= 2),
                      sum(alone), small$call[alone][k], small$ratio[alone][k]),
              all(small$ratio[alone] <= 2), judged)
   c2c_ratio <- st("fft_c2c(z)") / peer
-  add_target("small calls, n = 64: fft_c2c(z) within 1.5 x stats::fft(z)",
-             sprintf("%.2f x", c2c_ratio), c2c_ratio <= 1.5, judged)
+  add_target("small calls, n = 64: fft_c2c(z) / stats::fft(z) <= 1.5",
+             fmt_r(c2c_ratio), c2c_ratio <= 1.5, judged)
   small_note <- sprintf(
-    "%d rounds of %d calls of each row, in one R session pinned to %s, every round in a fresh random order; each figure is the fastest round divided by the number of calls (the loop's own cost, a few nanoseconds, included). z is a complex vector of 64, x a real one, m an 8 x 8 complex matrix and h = fft_r2c(x). *extra* is the difference to the same function called with x alone (for `fft_full` and real input to `fft_c2c`, `fft_c2c(z)`; for `fft_c2r`, `fft_r2c(x)`; for `dst`, `dct(x)`).%s",
+    "%d rounds of %d calls of each row, in one R session pinned to %s, every round in a fresh random order; each figure is the fastest round divided by the number of calls (the loop's own cost, a few nanoseconds, included). z is a complex vector of 64, x a real one, m an 8 x 8 complex matrix and h = fft_r2c(x). *extra* is the difference to the same function called with x alone (for `fft_full` and real input to `fft_c2c`, `fft_c2c(z)`; for `fft_c2r`, `fft_r2c(x)`; for `dst`, `dct(x)`). *qorva / stats* is the row's time over the time of its stats call: above 1, qorva takes longer.%s",
     small$rounds[1L], small$calls[1L],
     if (is.na(small$core[1L])) "no core (taskset was not available)" else sprintf("core %d", small$core[1L]),
     if (judged) "" else " This was a short run: nothing is judged.")
@@ -154,7 +155,7 @@ for (cs in unique(r$case[r$group == "full"])) {
   full_rows[[length(full_rows) + 1L]] <- c(cs, fmt_t(rt("full", cs, "qorva")),
                                            fmt_t(rt("full", cs, "qorva_r2c")), fmt_r(ratio),
                                            fmt_r(nat))
-  add_target(sprintf("full spectrum / r2c <= 1.3: %s", cs), fmt_r(ratio), ratio <= 1.3)
+  add_target(sprintf("fft_full / fft_r2c <= 1.3: %s", cs), fmt_r(ratio), ratio <= 1.3)
 }
 
 # ---- R-call floor ----
@@ -205,7 +206,7 @@ for (shape in unique(sc$shape)) {
                                                fmt_r(q / sp), fmt_r(q1 / q),
                                                fmt_r(get("ducc0_stdpool", 1L) / sp))
     if (t == 2L || (t == hw && t > 1L))
-      add_target(sprintf("qorva c2c within 10%% of ducc0's own pool: %s, %d threads", shape, t),
+      add_target(sprintf("qorva / ducc0's own pool <= 1.10: c2c %s, %d threads", shape, t),
                  fmt_r(q / sp), q / sp <= 1.10)
   }
 }
@@ -237,31 +238,33 @@ machine <- c(
 
 lines <- c(
   "# qorva benchmarks", "",
-  "Made by `bash bench/run.sh`. Ratios above 1 in a peer column mean qorva is faster.", "",
+  "Made by `bash bench/run.sh`. Every ratio is one of times, and its column or target names it as *A / B*: above 1, A takes longer than B. So *peer / qorva* above 1 means that qorva is faster, and *qorva / peer* above 1 that qorva is slower.", "",
   machine, "",
   "## Targets", "",
   md_table(c("target", "measured", "verdict"), targets), "",
   "## R level, 1 worker", "",
-  "Peer columns: peer median / qorva median. *ducc0 via .Call* is the same ducc0 call on the same R vectors through a bench-only `.Call` routine that allocates the result and calls ducc0 directly (no checks, lock or pool), timed in the same R session; *ducc0 native* is that call in the native benchmark, which reuses its output buffer. *fresh result* is a `.Call` that only allocates a result of the output's size and writes it once: the least that returning a new R vector costs (for megabytes, mostly page faults and garbage collection, which the native benchmark never pays). fftw's `FFT()` transforms vectors only, so it has no multi-dimensional entry; for real input it returns the full spectrum.", "",
-  md_table(c("case", "qorva", "stats::fft", "fftw FFT()", "fftw FFT(plan)", "ducc0 via .Call",
+  "*stats::fft / qorva* and the fftw columns: the peer's median over qorva's, above 1 when qorva is faster; *qorva / ducc0* columns: qorva's median over ducc0's, above 1 when qorva is slower. *ducc0 via .Call* is the same ducc0 call on the same R vectors through a bench-only `.Call` routine that allocates the result and calls ducc0 directly (no checks, lock or pool), timed in the same R session; *ducc0 native* is that call in the native benchmark, which reuses its output buffer. *fresh result* is a `.Call` that only allocates a result of the output's size and writes it once: the least that returning a new R vector costs (for megabytes, mostly page faults and garbage collection, which the native benchmark never pays). fftw's `FFT()` transforms vectors only, so it has no multi-dimensional entry; for real input it returns the full spectrum.", "",
+  md_table(c("case", "qorva", "stats::fft / qorva", "fftw FFT() / qorva",
+             "fftw FFT(plan) / qorva", "ducc0 via .Call",
              "qorva / ducc0 via .Call", "ducc0 native", "qorva / ducc0 native", "fresh result"),
            r_rows), "",
   if (length(small_rows)) c(
     "## Small calls, n = 64, 1 worker", "",
     small_note, "",
-    md_table(c("call", "µs per call", "extra over x alone", "/ stats::fft(z)",
-               "x alone <= 2 x stats::fft(z)"), small_rows), ""),
+    md_table(c("call", "µs per call", "extra over x alone", "stats call", "qorva / stats",
+               "x alone: qorva / stats::fft(z) <= 2"), small_rows), ""),
   "## Full spectrum of real input against the half spectrum", "",
-  md_table(c("size", "fft_full", "fft_r2c", "full / r2c (R)", "c2c_real / r2c (native)"),
+  "Time ratios: above 1, the full spectrum takes longer than the half spectrum.", "",
+  md_table(c("size", "fft_full", "fft_r2c", "fft_full / fft_r2c (R)", "c2c_real / r2c (native)"),
            full_rows), "",
   "## R-call floor", "",
   md_table(c("call", "median"), floor_rows), "",
   "## Native level, 1 thread", "",
-  "*qorva − ducc0* is the cost of the engine's validation, lock and pool around the same ducc0 call; for c2c_real the ducc0 column is ducc0's r2c followed by its hermiteHelper over the whole array, while qorva uses hermiteHelper only for the self-mirrored planes and copies the rest in memory order, hence a ratio below 1. FFTW3 runs plans made with FFTW_MEASURE outside the timing; its c2r input is restored outside the timing before each run, and for c2c_real it computes only the half spectrum (FFTW has no full-spectrum transform).", "",
+  "*qorva − ducc0* is the cost of the engine's validation, lock and pool around the same ducc0 call; for c2c_real the ducc0 column is ducc0's r2c followed by its hermiteHelper over the whole array, while qorva uses hermiteHelper only for the self-mirrored planes and copies the rest in memory order, hence a ratio below 1. FFTW3 runs plans made with FFTW_MEASURE outside the timing; its c2r input is restored outside the timing before each run, and for c2c_real it computes only the half spectrum (FFTW has no full-spectrum transform). *qorva / ducc0* is above 1 when qorva is slower, *fftw3 / qorva* above 1 when qorva is faster.", "",
   md_table(c("transform", "shape", "qorva", "ducc0", "qorva − ducc0", "qorva / ducc0",
              "fftw3 / qorva"), native_rows), "",
   "## Scaling of qrv_c2c", "",
-  sprintf("*ducc0, our pool*: the direct ducc0 call between `qrv_pool_enter` and `qrv_pool_leave`; *ducc0, own pool*: the same call in a program built with ducc0's standard thread pool. The two programs ran in %d alternating rounds; each figure is the median over the rounds.", n_rounds), "",
+  sprintf("*ducc0, our pool*: the direct ducc0 call between `qrv_pool_enter` and `qrv_pool_leave`; *ducc0, own pool*: the same call in a program built with ducc0's standard thread pool. The two programs ran in %d alternating rounds; each figure is the median over the rounds. *qorva / own pool* is above 1 when qorva is slower; a speed-up is the time on 1 thread over the time on this many, above 1 when the threads help.", n_rounds), "",
   md_table(c("shape", "threads", "qorva", "ducc0, our pool", "ducc0, own pool",
              "qorva / own pool", "qorva speed-up", "own pool speed-up"), scale_rows), "",
   "One empty parallel region (`execParallel` with nothing to do): the pools' own cost of handing out work and waiting for it.", "",

@@ -47,45 +47,46 @@ same <- function(a, b, what) {
 # ---- small calls: the per-call cost of every ordinary call shape ----
 # One row per call: its role ("peer" for stats, "reference" for a call with
 # x alone, "shape" for a call with arguments), the reference it is set
-# against, and an expression giving the same numbers (checked once before
-# timing; empty where no independent expression is at hand).
-small_calls <- matrix(ncol = 4L, byrow = TRUE, dimnames = list(NULL, c("call", "role", "reference", "check")), c(
-  "stats::fft(z)",                        "peer",      "",            "",
-  "stats::fft(z, inverse = TRUE)",        "peer",      "",            "",
-  "stats::mvfft(m)",                      "peer",      "",            "",
-  "stats::fft(m)",                        "peer",      "",            "",
-  "fft_c2c(z)",                           "reference", "",            "stats::fft(z)",
-  "fft_r2c(x)",                           "reference", "",            "stats::fft(x)[1:33]",
-  "dct(x)",                               "reference", "",            "",
-  "fft_c2c(m)",                           "reference", "",            "stats::fft(m)",
-  "fft_c2c(z, inverse = TRUE)",           "shape",     "fft_c2c(z)",  "stats::fft(z, inverse = TRUE)",
-  "fft_c2c(z, inverse = TRUE, norm = \"n\")", "shape", "fft_c2c(z)", "stats::fft(z, inverse = TRUE) / 64",
-  "fft_c2c(z, axes = 1)",                 "shape",     "fft_c2c(z)",  "stats::fft(z)",
-  "fft_c2c(z, n = 64)",                   "shape",     "fft_c2c(z)",  "stats::fft(z)",
-  "fft_c2c(z, n = 128)",                  "shape",     "fft_c2c(z)",  "stats::fft(c(z, complex(64)))",
-  "fft_c2c(z, n = 32)",                   "shape",     "fft_c2c(z)",  "stats::fft(z[1:32])",
-  "fft_c2c(z, norm = \"none\")",          "shape",     "fft_c2c(z)",  "stats::fft(z)",
-  "fft_c2c(z, norm = \"ortho\")",         "shape",     "fft_c2c(z)",  "stats::fft(z) / 8",
-  "fft_c2c(z, norm = \"n\")",             "shape",     "fft_c2c(z)",  "stats::fft(z) / 64",
-  "fft_c2c(z, workers = 1)",              "shape",     "fft_c2c(z)",  "stats::fft(z)",
-  "fft_c2c(x)",                           "shape",     "fft_c2c(z)",  "stats::fft(x)",
-  "fft_full(x)",                          "shape",     "fft_c2c(z)",  "stats::fft(x)",
-  "fft_c2c(m, axes = 1)",                 "shape",     "fft_c2c(m)",  "stats::mvfft(m)",
-  "fft_c2c(m, axes = c(1, 2))",           "shape",     "fft_c2c(m)",  "stats::fft(m)",
-  "fft_r2c(x, axes = 1)",                 "shape",     "fft_r2c(x)",  "stats::fft(x)[1:33]",
-  "fft_r2c(x, n = 128)",                  "shape",     "fft_r2c(x)",  "stats::fft(c(x, numeric(64)))[1:65]",
-  "fft_r2c(x, n = 32)",                   "shape",     "fft_r2c(x)",  "stats::fft(x[1:32])[1:17]",
-  "fft_r2c(x, norm = \"ortho\")",         "shape",     "fft_r2c(x)",  "stats::fft(x)[1:33] / 8",
-  "fft_c2r(h, 64)",                       "shape",     "fft_r2c(x)",  "64 * x",
-  "fft_c2r(h, 64, norm = \"n\")",         "shape",     "fft_r2c(x)",  "x",
-  "dct(x, type = 2L)",                    "shape",     "dct(x)",      "dct(x)",
-  "dct(x, type = 1L)",                    "shape",     "dct(x)",      "",
-  "dct(x, norm = \"ortho\")",             "shape",     "dct(x)",      "",
-  "dct(x, ortho = TRUE)",                 "shape",     "dct(x)",      "",
-  "dct(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      "",
-  "dst(x)",                               "shape",     "dct(x)",      "",
-  "dst(x, type = 1L)",                    "shape",     "dct(x)",      "",
-  "dst(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      ""))
+# against, an expression giving the same numbers (checked once before
+# timing; empty where no independent expression is at hand), and the stats
+# call of the same size that the report divides its time by.
+small_calls <- matrix(ncol = 5L, byrow = TRUE, dimnames = list(NULL, c("call", "role", "reference", "check", "peer")), c(
+  "stats::fft(z)",                        "peer",      "",            "", "",
+  "stats::fft(z, inverse = TRUE)",        "peer",      "",            "", "",
+  "stats::mvfft(m)",                      "peer",      "",            "", "",
+  "stats::fft(m)",                        "peer",      "",            "", "",
+  "fft_c2c(z)",                           "reference", "",            "stats::fft(z)", "stats::fft(z)",
+  "fft_r2c(x)",                           "reference", "",            "stats::fft(x)[1:33]", "stats::fft(z)",
+  "dct(x)",                               "reference", "",            "", "stats::fft(z)",
+  "fft_c2c(m)",                           "reference", "",            "stats::fft(m)", "stats::fft(m)",
+  "fft_c2c(z, inverse = TRUE)",           "shape",     "fft_c2c(z)",  "stats::fft(z, inverse = TRUE)", "stats::fft(z)",
+  "fft_c2c(z, inverse = TRUE, norm = \"n\")", "shape", "fft_c2c(z)", "stats::fft(z, inverse = TRUE) / 64", "stats::fft(z)",
+  "fft_c2c(z, axes = 1)",                 "shape",     "fft_c2c(z)",  "stats::fft(z)", "stats::fft(z)",
+  "fft_c2c(z, n = 64)",                   "shape",     "fft_c2c(z)",  "stats::fft(z)", "stats::fft(z)",
+  "fft_c2c(z, n = 128)",                  "shape",     "fft_c2c(z)",  "stats::fft(c(z, complex(64)))", "stats::fft(z)",
+  "fft_c2c(z, n = 32)",                   "shape",     "fft_c2c(z)",  "stats::fft(z[1:32])", "stats::fft(z)",
+  "fft_c2c(z, norm = \"none\")",          "shape",     "fft_c2c(z)",  "stats::fft(z)", "stats::fft(z)",
+  "fft_c2c(z, norm = \"ortho\")",         "shape",     "fft_c2c(z)",  "stats::fft(z) / 8", "stats::fft(z)",
+  "fft_c2c(z, norm = \"n\")",             "shape",     "fft_c2c(z)",  "stats::fft(z) / 64", "stats::fft(z)",
+  "fft_c2c(z, workers = 1)",              "shape",     "fft_c2c(z)",  "stats::fft(z)", "stats::fft(z)",
+  "fft_c2c(x)",                           "shape",     "fft_c2c(z)",  "stats::fft(x)", "stats::fft(z)",
+  "fft_full(x)",                          "shape",     "fft_c2c(z)",  "stats::fft(x)", "stats::fft(z)",
+  "fft_c2c(m, axes = 1)",                 "shape",     "fft_c2c(m)",  "stats::mvfft(m)", "stats::mvfft(m)",
+  "fft_c2c(m, axes = c(1, 2))",           "shape",     "fft_c2c(m)",  "stats::fft(m)", "stats::fft(m)",
+  "fft_r2c(x, axes = 1)",                 "shape",     "fft_r2c(x)",  "stats::fft(x)[1:33]", "stats::fft(z)",
+  "fft_r2c(x, n = 128)",                  "shape",     "fft_r2c(x)",  "stats::fft(c(x, numeric(64)))[1:65]", "stats::fft(z)",
+  "fft_r2c(x, n = 32)",                   "shape",     "fft_r2c(x)",  "stats::fft(x[1:32])[1:17]", "stats::fft(z)",
+  "fft_r2c(x, norm = \"ortho\")",         "shape",     "fft_r2c(x)",  "stats::fft(x)[1:33] / 8", "stats::fft(z)",
+  "fft_c2r(h, 64)",                       "shape",     "fft_r2c(x)",  "64 * x", "stats::fft(z)",
+  "fft_c2r(h, 64, norm = \"n\")",         "shape",     "fft_r2c(x)",  "x", "stats::fft(z)",
+  "dct(x, type = 2L)",                    "shape",     "dct(x)",      "dct(x)", "stats::fft(z)",
+  "dct(x, type = 1L)",                    "shape",     "dct(x)",      "", "stats::fft(z)",
+  "dct(x, norm = \"ortho\")",             "shape",     "dct(x)",      "", "stats::fft(z)",
+  "dct(x, ortho = TRUE)",                 "shape",     "dct(x)",      "", "stats::fft(z)",
+  "dct(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      "", "stats::fft(z)",
+  "dst(x)",                               "shape",     "dct(x)",      "", "stats::fft(z)",
+  "dst(x, type = 1L)",                    "shape",     "dct(x)",      "", "stats::fft(z)",
+  "dst(x, norm = \"ortho\", ortho = TRUE)", "shape",   "dct(x)",      "", "stats::fft(z)"))
 
 # The cores this process may run on, from taskset, or NULL without it.
 affinity <- function() {
@@ -157,7 +158,7 @@ small_calls_section <- function() {
       best[i] <- min(best[i], as.numeric(bench::hires_time() - t0))
     }
   }
-  res <- data.frame(small_calls[, c("call", "role", "reference")], seconds = best / calls,
+  res <- data.frame(small_calls[, c("call", "role", "reference", "peer")], seconds = best / calls,
                     rounds = rounds, calls = calls, core = core, stringsAsFactors = FALSE)
   write.csv(res, small_csv, row.names = FALSE)
   for (i in seq_len(nrow(res)))
