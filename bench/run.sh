@@ -3,7 +3,7 @@
 # .Call modules with the library's CMake build (build/bench-native), runs the
 # native and the R level, and writes bench/out/results.md and bench/out/plot.png.
 #
-#   bash bench/run.sh           full run (about 7 minutes on 8 vCPUs, first build included)
+#   bash bench/run.sh           full run (7 to 10 minutes on 8 vCPUs)
 #   bash bench/run.sh --smoke   tiny sizes, one short run each; no timing is judged
 #
 # The R level uses the qorva found through R_LIBS; when none is found, the
