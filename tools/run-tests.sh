@@ -96,13 +96,21 @@ fuzz_cxx=clang++-14
 command -v "$fuzz_cxx" >/dev/null 2>&1 || fuzz_cxx=clang++
 fuzz_cc=${fuzz_cxx/clang++/clang}
 
+# The AddressSanitizer build takes longest, most of it in the one unit that
+# instantiates ducc0's transforms, so every other job yields the processors
+# to it.
+yielding() {  # command...
+  renice -n 10 -p "$BASHPID" >/dev/null
+  "$@"
+}
+
 echo "== C++ tests (plain, tsan, asan) and fuzzing for ${fuzz_seconds}s, in the background"
-plain_suite &
-TSAN_OPTIONS="second_deadlock_stack=1 halt_on_error=1" ctest_suite ctest-tsan tsan \
+yielding plain_suite &
+TSAN_OPTIONS="second_deadlock_stack=1 halt_on_error=1" yielding ctest_suite ctest-tsan tsan \
   -DQRV_SANITIZE=thread &
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ctest_suite ctest-asan asan \
   -DQRV_SANITIZE=address &
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" ctest_suite fuzz fuzz -DQRV_FUZZ=ON \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1" yielding ctest_suite fuzz fuzz -DQRV_FUZZ=ON \
   -DCMAKE_CXX_COMPILER="$fuzz_cxx" -DCMAKE_C_COMPILER="$fuzz_cc" \
   -DQRV_FUZZ_SECONDS="$fuzz_seconds" &
 
@@ -149,7 +157,7 @@ echo "== R CMD check with the testthat suite, in the background"
 rm -rf "$check_dir" && mkdir -p "$check_dir/src/qorva"
 tar -C "$root" --exclude=./build --exclude=./.cache --exclude=./.git -cf - . |
   tar -C "$check_dir/src/qorva" -xf -
-check_suite_r &
+yielding check_suite_r &
 
 wait
 
