@@ -64,11 +64,9 @@ qrv_axes <- function(axes, nd, fourier = FALSE) {
 qrv_out_lengths <- function(n, k, array, half = FALSE, last_only = FALSE) {
   if (!(is.numeric(n) && (length(n) == k || (last_only && length(n) == 1L)) && !anyNA(n) &&
         all(n >= 0 & n == trunc(n) & n < Inf))) {
-    qrv_abort(sprintf(if (last_only)
-                        "`n` must be one non-negative whole number, or one per transformed axis: %d here"
-                      else "`n` must hold one non-negative whole number per transformed axis: %d here",
-                      k),
-              sys.call(-1))
+    msg <- if (last_only) "`n` must be one non-negative whole number, or one per transformed axis"
+           else "`n` must hold one non-negative whole number per transformed axis"
+    qrv_abort(sprintf("%s: %d here", msg, k), sys.call(-1))
   }
   if (!array) {
     if (any(n > 2^52))
@@ -108,14 +106,15 @@ qrv_forward <- function(inverse) {
 # matches them in the transform's direction, and the help page that maps
 # the others.
 qrv_norm_code <- function(norm, forward, page) {
-  msg <- '`norm` must be "none", "ortho" or "n"'
-  if (is.character(norm) && length(norm) == 1L && !is.na(norm)) {
+  one <- is.character(norm) && length(norm) == 1L && !is.na(norm)
+  if (one) {
     code <- switch(norm, none = qrv_norm_none, ortho = qrv_norm_ortho, n = qrv_norm_n, NULL)
     if (!is.null(code)) return(code)
-    if (norm %in% c("forward", "backward"))
-      msg <- sprintf('%s; norm = "%s" of NumPy and SciPy is norm = "%s" here (see ?%s)', msg, norm,
-                     if ((norm == "forward") == forward) "n" else "none", page)
   }
+  msg <- '`norm` must be "none", "ortho" or "n"'
+  if (one && norm %in% c("forward", "backward"))
+    msg <- sprintf('%s; norm = "%s" of NumPy and SciPy is norm = "%s" here (see ?%s)', msg, norm,
+                   if ((norm == "forward") == forward) "n" else "none", page)
   qrv_abort(msg, sys.call(-1))
 }
 
