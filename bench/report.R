@@ -118,7 +118,6 @@ if (!is.null(small)) {
   judged <- min(small$rounds) >= 7L && min(small$calls) >= 20000L
   judge <- function(ok) if (judged) verdict(ok) else "not judged"
   peer <- st("stats::fft(z)")
-  small$peer[is.na(small$peer)] <- ""
   small$ref_s <- vapply(small$reference, function(rf) if (nzchar(rf)) st(rf) else NA_real_, 0)
   small$extra <- small$seconds - small$ref_s
   small$ratio <- small$seconds / vapply(small$peer, function(p) if (nzchar(p)) st(p) else NA_real_, 0)
@@ -137,7 +136,7 @@ if (!is.null(small)) {
              sprintf("%d of %d met; furthest: `%s`, %.2f", sum(small$ratio[alone] <= 2),
                      sum(alone), small$call[alone][k], small$ratio[alone][k]),
              all(small$ratio[alone] <= 2), judged)
-  c2c_ratio <- st("fft_c2c(z)") / peer
+  c2c_ratio <- small$ratio[small$call == "fft_c2c(z)"]
   add_target("small calls, n = 64: fft_c2c(z) / stats::fft(z) <= 1.5",
              fmt_r(c2c_ratio), c2c_ratio <= 1.5, judged)
   small_note <- sprintf(
